@@ -1,0 +1,2 @@
+// Placeholder until the scene lands.
+int main() { return 0; }

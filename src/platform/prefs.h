@@ -1,0 +1,50 @@
+#pragma once
+// The preference store: 32-bit ints, floats and strings by key. Reads come from an in-memory
+// mirror; each write is durable when it returns. A key read with another type than it was stored
+// with gives the default.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual int32_t GetInt(std::string_view key, int32_t def) const = 0;
+    virtual float GetFloat(std::string_view key, float def) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view def) const = 0;
+    // Returns false when the write could not be made durable (logged); the mirror still holds it.
+    virtual bool SetInt(std::string_view key, int32_t v) = 0;
+    virtual bool SetFloat(std::string_view key, float v) = 0;
+    virtual bool SetString(std::string_view key, std::string_view v) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+};
+
+// In-memory store, for tests and as the fallback when no file can be opened at all.
+std::unique_ptr<PrefStore> MakeMemoryPrefStore();
+// SQLite file store (prefs.sqlite3 in dir). A corrupt or unopenable file is moved aside and a fresh
+// one started; if even that fails, a memory store is returned. Never null.
+std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dir);
+
+// The installed store, as game code reads it (main thread).
+class Prefs {
+public:
+    static void Install(std::unique_ptr<PrefStore> store);
+    static PrefStore& Store();
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static int32_t GetInt(std::string_view key, int32_t def = 0) { return Store().GetInt(key, def); }
+    static float GetFloat(std::string_view key, float def = 0.f) { return Store().GetFloat(key, def); }
+    static std::string GetString(std::string_view key, std::string_view def = "") {
+        return Store().GetString(key, def);
+    }
+    static void SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
+    static void SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
+    static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+};
+
+}  // namespace engine

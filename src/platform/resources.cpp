@@ -1,0 +1,127 @@
+#include "platform/resources.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+#ifndef DECANT_RESOURCE_DIR
+#define DECANT_RESOURCE_DIR "resources"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+fs::path gRoot;
+std::string gData;
+bool gDataSet = false;
+
+fs::path ExeDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
+}
+}  // namespace
+
+void Resources::SetRoot(fs::path root) { gRoot = std::move(root); }
+
+const fs::path& Resources::Root() {
+    if (gRoot.empty()) {
+        fs::path exe = ExeDir();
+        for (const fs::path& c : {exe / "resources", exe / ".." / "resources", exe / ".." / ".." / "resources",
+                                  exe / ".." / ".." / ".." / "resources", fs::path(DECANT_RESOURCE_DIR)}) {
+            std::error_code ec;
+            if (fs::is_directory(c / "Level_2", ec)) {
+                gRoot = fs::weakly_canonical(c, ec);
+                break;
+            }
+        }
+        if (gRoot.empty()) gRoot = DECANT_RESOURCE_DIR;
+    }
+    return gRoot;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    if (name.find("..") != std::string_view::npos) return std::nullopt;
+    return file::ReadAllText(Root() / (std::string(name) + ".txt"));
+}
+
+bool Resources::TextExists(std::string_view name) {
+    if (name.find("..") != std::string_view::npos) return false;
+    return file::Exists(Root() / (std::string(name) + ".txt"));
+}
+
+fs::path Resources::DefaultPersistentDataPath() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "decant";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "decant";
+    return fs::path(".decant");
+}
+
+void Resources::SetPersistentDataPath(fs::path dir) {
+    gData = dir.string();
+    gDataSet = true;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::Error("data folder " + gData + " cannot be created: " + ec.message());
+}
+
+const std::string& Resources::persistentDataPath() {
+    if (!gDataSet) SetPersistentDataPath(DefaultPersistentDataPath());
+    return gData;
+}
+
+namespace file {
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::optional<std::string> ReadAllText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool WriteAllText(const fs::path& p, std::string_view text) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    fs::path tmp = p;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t off = 0;
+    while (off < text.size()) {
+        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+        if (n <= 0) {
+            ::close(fd);
+            fs::remove(tmp, ec);
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) fs::rename(tmp, p, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool AppendLine(const fs::path& p, std::string_view line) {
+    std::ofstream out(p, std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out << line << '\n';
+    return static_cast<bool>(out);
+}
+}  // namespace file
+
+}  // namespace engine
