@@ -11,7 +11,7 @@
 namespace engine {
 
 class PrefStore {
-public:
+  public:
     virtual ~PrefStore() = default;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual int32_t GetInt(std::string_view key, int32_t def) const = 0;
@@ -22,6 +22,8 @@ public:
     virtual bool SetFloat(std::string_view key, float v) = 0;
     virtual bool SetString(std::string_view key, std::string_view v) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    // True when values outlive the process (a file store); false for the memory store.
+    virtual bool IsPersistent() const { return false; }
 };
 
 // In-memory store, for tests and as the fallback when no file can be opened at all.
@@ -29,10 +31,14 @@ std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 // SQLite file store (prefs.sqlite3 in dir). A corrupt or unopenable file is moved aside and a fresh
 // one started; if even that fails, a memory store is returned. Never null.
 std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dir);
+// Full integrity check of the store file in dir, without opening it for writing: "ok" when sound,
+// otherwise the problems found (or why the file could not be read).
+std::string CheckPrefStoreIntegrity(const std::string& dir);
 
-// The installed store, as game code reads it (main thread).
+// The installed store, as game code reads it (main thread). Until a store is installed, a memory
+// store serves, so code that runs before start-up (tests, tools) still works.
 class Prefs {
-public:
+  public:
     static void Install(std::unique_ptr<PrefStore> store);
     static PrefStore& Store();
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }

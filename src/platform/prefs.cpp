@@ -1,0 +1,62 @@
+#include "platform/prefs.h"
+
+#include "platform/prefs_mirror.h"
+
+namespace engine {
+namespace {
+
+class MemoryPrefStore final : public PrefStore {
+  public:
+    explicit MemoryPrefStore(PrefMirror mirror) : mirror_(std::move(mirror)) {}
+    bool HasKey(std::string_view key) const override { return mirror_.Has(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        const PrefValue* v = mirror_.Find(key);
+        const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+        return s ? *s : std::string(def);
+    }
+    bool SetInt(std::string_view key, int32_t v) override {
+        mirror_.Put(key, v);
+        return true;
+    }
+    bool SetFloat(std::string_view key, float v) override {
+        mirror_.Put(key, v);
+        return true;
+    }
+    bool SetString(std::string_view key, std::string_view v) override {
+        mirror_.Put(key, std::string(v));
+        return true;
+    }
+    void DeleteKey(std::string_view key) override { mirror_.Erase(key); }
+
+  private:
+    PrefMirror mirror_;
+};
+
+std::unique_ptr<PrefStore>& Installed() {
+    static std::unique_ptr<PrefStore> store;
+    return store;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> MakeMemoryPrefStore() {
+    return std::make_unique<MemoryPrefStore>(PrefMirror());
+}
+
+std::unique_ptr<PrefStore> MakeMemoryPrefStore(PrefMirror mirror) {
+    return std::make_unique<MemoryPrefStore>(std::move(mirror));
+}
+
+void Prefs::Install(std::unique_ptr<PrefStore> store) {
+    Installed() = store ? std::move(store) : MakeMemoryPrefStore();
+}
+
+PrefStore& Prefs::Store() {
+    auto& s = Installed();
+    if (!s) s = MakeMemoryPrefStore();
+    return *s;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Private to the preference stores: the typed in-memory map that serves every read.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace engine {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+class PrefMirror {
+  public:
+    bool Has(std::string_view key) const { return map_.find(key) != map_.end(); }
+
+    // The stored value if it has type T, else def: a type mismatch reads as absent.
+    template <class T>
+    T Get(std::string_view key, T def) const {
+        auto it = map_.find(key);
+        if (it == map_.end()) return def;
+        const T* v = std::get_if<T>(&it->second);
+        return v ? *v : def;
+    }
+
+    const PrefValue* Find(std::string_view key) const {
+        auto it = map_.find(key);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+
+    void Put(std::string_view key, PrefValue v) {
+        auto it = map_.find(key);
+        if (it == map_.end())
+            map_.emplace(std::string(key), std::move(v));
+        else
+            it->second = std::move(v);
+    }
+
+    void Erase(std::string_view key) {
+        auto it = map_.find(key);
+        if (it != map_.end()) map_.erase(it);
+    }
+
+    size_t Size() const { return map_.size(); }
+
+  private:
+    // Transparent hash: lookups by string_view build no std::string.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> map_;
+};
+
+class PrefStore;
+// A memory store that starts with the given values.
+std::unique_ptr<PrefStore> MakeMemoryPrefStore(PrefMirror mirror);
+
+}  // namespace engine

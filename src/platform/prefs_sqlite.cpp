@@ -1,0 +1,359 @@
+// The SQLite preference store.
+//
+//   Store       one row per key in prefs(key, kind, value); reads from the mirror, writes go through
+//               reused statements, each its own committed transaction (WAL, synchronous=FULL).
+//   Failures    a write that cannot be saved (disk full) is logged once, kept in the mirror and
+//               retried with the next write that succeeds.
+//   Opening     quick_check at open; a corrupt file is moved aside and a fresh one started; a file
+//               that is sound but cannot be written is read into a memory store.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/prefs_mirror.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite3";
+
+enum class OpenFailure { None, Corrupt, Access };
+
+struct OpenError {
+    OpenFailure kind = OpenFailure::None;
+    std::string message;
+};
+
+bool IsCorruptCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// Makes a rename or a newly created file in dir survive power loss.
+void SyncDir(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+Stmt Prepare(sqlite3* db, const char* sql, int* rc) {
+    sqlite3_stmt* s = nullptr;
+    *rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    return Stmt(s);
+}
+
+// Runs sql and returns the first column of its first row ("" when none).
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+    int rc = 0;
+    Stmt s = Prepare(db, sql, &rc);
+    if (rc != SQLITE_OK) return rc;
+    out->clear();
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        if (const unsigned char* t = sqlite3_column_text(s.get(), 0)) *out = reinterpret_cast<const char*>(t);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenError Fail(sqlite3* db, int rc, std::string_view what) {
+    std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return {IsCorruptCode(rc) ? OpenFailure::Corrupt : OpenFailure::Access, msg};
+}
+
+// Reads every row into the mirror. Rows of an unknown kind are skipped with a warning.
+OpenError LoadRows(sqlite3* db, PrefMirror* mirror) {
+    int rc = 0;
+    Stmt s = Prepare(db, "SELECT key, kind, value FROM prefs", &rc);
+    if (rc != SQLITE_OK) {
+        // A file without our table (or with another one of that name) is not our store.
+        OpenError e = Fail(db, rc, "reading the prefs table");
+        if ((rc & 0xff) == SQLITE_ERROR) e.kind = OpenFailure::Corrupt;
+        return e;
+    }
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        const char* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+        if (!key || !kindText) continue;
+        std::string_view kind = kindText;
+        int type = sqlite3_column_type(s.get(), 2);
+        if (kind == "int" && type == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(s.get(), 2);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                mirror->Put(key, static_cast<int32_t>(v));
+                continue;
+            }
+        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            mirror->Put(key, static_cast<float>(sqlite3_column_double(s.get(), 2)));
+            continue;
+        } else if (kind == "string" && type != SQLITE_NULL) {
+            const unsigned char* t = sqlite3_column_text(s.get(), 2);
+            int n = sqlite3_column_bytes(s.get(), 2);
+            mirror->Put(key, std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)));
+            continue;
+        }
+        Log::Warning("prefs: ignoring saved key \"" + std::string(key) + "\" of kind \"" + std::string(kind) +
+                     "\" with a value that does not fit it");
+    }
+    if (rc != SQLITE_DONE) return Fail(db, rc, "reading the prefs table");
+    return {};
+}
+
+OpenError QuickCheck(sqlite3* db) {
+    std::string result;
+    int rc = QueryText(db, "PRAGMA quick_check", &result);
+    if (rc != SQLITE_OK) return Fail(db, rc, "quick_check");
+    if (result != "ok") return {OpenFailure::Corrupt, "quick_check: " + result};
+    return {};
+}
+
+class SqlitePrefStore final : public PrefStore {
+  public:
+    // Opens (creating if needed) the store at path; on failure returns null and says why.
+    static std::unique_ptr<SqlitePrefStore> Open(const fs::path& path, OpenError* err) {
+        auto store = std::make_unique<SqlitePrefStore>(path);
+        *err = store->Init();
+        if (err->kind != OpenFailure::None) return nullptr;
+        return store;
+    }
+
+    explicit SqlitePrefStore(fs::path path) : path_(std::move(path)) {}
+    ~SqlitePrefStore() override {
+        upsert_.reset();
+        erase_.reset();
+        db_.reset();
+    }
+
+    bool HasKey(std::string_view key) const override { return mirror_.Has(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        const PrefValue* v = mirror_.Find(key);
+        const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+        return s ? *s : std::string(def);
+    }
+    bool SetInt(std::string_view key, int32_t v) override { return Set(key, v); }
+    bool SetFloat(std::string_view key, float v) override { return Set(key, v); }
+    bool SetString(std::string_view key, std::string_view v) override { return Set(key, std::string(v)); }
+    void DeleteKey(std::string_view key) override {
+        mirror_.Erase(key);
+        Commit(key);
+    }
+    bool IsPersistent() const override { return true; }
+
+  private:
+    OpenError Init() {
+        bool existed = fs::exists(fs::symlink_status(path_));
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) return Fail(raw, rc, "opening");
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, 1000);
+        if (OpenError e = QuickCheck(raw); e.kind != OpenFailure::None) return e;
+        std::string mode;
+        rc = QueryText(raw, "PRAGMA journal_mode=WAL", &mode);
+        if (rc != SQLITE_OK) return Fail(raw, rc, "setting the WAL journal");
+        if (mode != "wal")
+            return {OpenFailure::Access, "the WAL journal is not available (journal_mode " + mode + ")"};
+        // FULL: the WAL is synced at every commit, so a returned write survives power loss.
+        rc = sqlite3_exec(raw,
+                          "PRAGMA synchronous=FULL;"
+                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(raw, rc, "creating the prefs table");
+        if (OpenError e = LoadRows(raw, &mirror_); e.kind != OpenFailure::None) return e;
+        upsert_ = Prepare(raw, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &rc);
+        if (rc != SQLITE_OK) return Fail(raw, rc, "preparing the write");
+        erase_ = Prepare(raw, "DELETE FROM prefs WHERE key = ?1", &rc);
+        if (rc != SQLITE_OK) return Fail(raw, rc, "preparing the delete");
+        if (!existed) SyncDir(path_.parent_path());
+        return {};
+    }
+
+    bool Set(std::string_view key, PrefValue v) {
+        mirror_.Put(key, std::move(v));
+        return Commit(key);
+    }
+
+    // Saves the mirror's current state of key (its value, or its absence).
+    bool Commit(std::string_view key) {
+        std::string error;
+        if (!Write(key, &error)) {
+            pending_.emplace(key);
+            if (!failing_)
+                Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + path_.string() + " (" +
+                           error +
+                           "); is the disk full? Changes are kept in memory and saved again once writing "
+                           "works");
+            failing_ = true;
+            return false;
+        }
+        if (failing_) {
+            failing_ = false;
+            Log::Info("prefs: saving to " + path_.string() + " works again");
+        }
+        if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+        FlushPending();
+        return true;
+    }
+
+    void FlushPending() {
+        while (!pending_.empty()) {
+            std::string error;
+            if (!Write(*pending_.begin(), &error)) return;
+            pending_.erase(pending_.begin());
+        }
+    }
+
+    bool Write(std::string_view key, std::string* error) {
+        const PrefValue* v = mirror_.Find(key);
+        sqlite3_stmt* s = v ? upsert_.get() : erase_.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (v) {
+            if (const int32_t* i = std::get_if<int32_t>(v)) {
+                sqlite3_bind_text(s, 2, "int", 3, SQLITE_STATIC);
+                sqlite3_bind_int(s, 3, *i);
+            } else if (const float* f = std::get_if<float>(v)) {
+                sqlite3_bind_text(s, 2, "float", 5, SQLITE_STATIC);
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            } else {
+                const std::string& str = std::get<std::string>(*v);
+                sqlite3_bind_text(s, 2, "string", 6, SQLITE_STATIC);
+                sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+            }
+        }
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        // A failed statement in autocommit mode normally rolls back; make sure no transaction stays open.
+        if (!sqlite3_get_autocommit(db_.get()))
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc == SQLITE_DONE;
+    }
+
+    fs::path path_;
+    Db db_;
+    Stmt upsert_;
+    Stmt erase_;
+    PrefMirror mirror_;
+    std::set<std::string, std::less<>> pending_;  // keys whose latest state is not on disk yet
+    bool failing_ = false;
+};
+
+std::string Timestamp() {
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames the store (and its WAL) out of the way; returns the new name, or "" when it failed.
+std::string MoveAside(const fs::path& path) {
+    std::string base = path.string() + ".corrupt-" + Timestamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) return "";
+    fs::path wal = path.string() + "-wal";
+    if (fs::exists(fs::symlink_status(wal, ec))) fs::rename(wal, target.string() + "-wal", ec);
+    fs::remove(path.string() + "-shm", ec);
+    SyncDir(path.parent_path());
+    return target.string();
+}
+
+// A sound file that cannot be written: serve its values from memory for this run.
+std::unique_ptr<PrefStore> ReadOnlyCopy(const fs::path& path) {
+    PrefMirror mirror;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK || LoadRows(raw, &mirror).kind != OpenFailure::None) mirror = PrefMirror();
+    return MakeMemoryPrefStore(std::move(mirror));
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dir) {
+    const std::string memoryOnly = "; progress is kept in memory only and is lost when the game closes";
+    if (dir.empty()) {
+        Log::Error("prefs: no data folder" + memoryOnly);
+        return MakeMemoryPrefStore();
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        Log::Error("prefs: data folder " + dir + " cannot be used (" +
+                   (ec ? ec.message() : std::string("not a folder")) + ")" + memoryOnly);
+        return MakeMemoryPrefStore();
+    }
+    fs::path path = fs::path(dir) / kFileName;
+    OpenError err;
+    if (auto store = SqlitePrefStore::Open(path, &err)) return store;
+
+    bool isFile = fs::is_regular_file(path, ec);
+    if (err.kind == OpenFailure::Corrupt || (!isFile && fs::exists(fs::symlink_status(path, ec)))) {
+        std::string moved = MoveAside(path);
+        if (moved.empty()) {
+            Log::Error("prefs: store " + path.string() + " is corrupt (" + err.message +
+                       ") and cannot be moved aside" + memoryOnly);
+            return MakeMemoryPrefStore();
+        }
+        Log::Error("prefs: store " + path.string() + " is corrupt (" + err.message + "); moved it to " +
+                   moved + " and started a fresh one");
+        if (auto store = SqlitePrefStore::Open(path, &err)) return store;
+        Log::Error("prefs: cannot create a fresh store " + path.string() + " (" + err.message + ")" +
+                   memoryOnly);
+        return MakeMemoryPrefStore();
+    }
+    Log::Error("prefs: cannot open " + path.string() + " for writing (" + err.message + ")" +
+               (isFile ? "; its saved values are read, but changes" : "; progress") +
+               " are kept in memory only and lost when the game closes");
+    return isFile ? ReadOnlyCopy(path) : MakeMemoryPrefStore();
+}
+
+std::string CheckPrefStoreIntegrity(const std::string& dir) {
+    fs::path path = fs::path(dir) / kFileName;
+    if (!fs::is_regular_file(path)) return "no store file at " + path.string();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK)
+        return std::string("cannot open: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    Stmt s = Prepare(raw, "PRAGMA integrity_check", &rc);
+    if (rc != SQLITE_OK) return std::string("integrity_check: ") + sqlite3_errmsg(raw);
+    std::string out;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        if (!out.empty()) out += "\n";
+        const unsigned char* t = sqlite3_column_text(s.get(), 0);
+        out += t ? reinterpret_cast<const char*>(t) : "";
+    }
+    if (rc != SQLITE_DONE) return std::string("integrity_check: ") + sqlite3_errmsg(raw);
+    return out;
+}
+
+}  // namespace engine
