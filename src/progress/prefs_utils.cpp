@@ -1,0 +1,312 @@
+#include "progress/prefs_utils.h"
+
+#include <charconv>
+#include <optional>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace decant {
+namespace {
+using engine::Prefs;
+
+// Booleans are ints: true exactly when the stored value is 1; absent (or not an int) is the default.
+bool GetBool(std::string_view key, bool def) {
+    return Prefs::GetInt(key, def ? 1 : 0) == 1;
+}
+void SetBool(std::string_view key, bool value) {
+    Prefs::SetInt(key, value ? 1 : 0);
+}
+
+// A decimal integer, surrounding blanks allowed (as the remote service formats numbers).
+std::optional<int> ParseInt(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n";
+    size_t b = text.find_first_not_of(kBlank);
+    if (b == std::string_view::npos) return std::nullopt;
+    text = text.substr(b, text.find_last_not_of(kBlank) - b + 1);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// The level-advance rule shared by the Level and Level1 setters; they differ only in threshold
+// and key. Everything else follows the play mode in force.
+void AdvanceLevel(std::string_view key, int threshold, int requested) {
+    const PrefsUtils::PlayMode mode = PrefsUtils::CurrentPlayMode();
+    const bool classic = mode == PrefsUtils::PlayMode::Classic;
+    // The shown number counts every call, also when the requested number is stored unchanged.
+    int shown = (classic ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2()) + 1;
+    if (classic)
+        PrefsUtils::CurrentLevel1(shown);
+    else
+        PrefsUtils::CurrentLevel2(shown);
+
+    int chosen = requested;
+    if (requested > threshold) {
+        if (PrefsUtils::LevelExists(mode, shown)) {
+            chosen = shown;
+        } else {
+            // Past the authored levels: replay a random earlier one, never the one just played.
+            const int upper = classic ? 150 : 100;
+            const int previous = PrefsUtils::PreLevel();
+            do {
+                chosen = engine::Random::Range(50, upper);
+            } while (chosen == previous);
+        }
+    }
+    PrefsUtils::PreLevel(chosen);
+    Prefs::SetInt(key, chosen);
+}
+
+}  // namespace
+
+bool PrefsUtils::IsShowRate() {
+    return GetBool("IsShowRate", true);
+}
+void PrefsUtils::IsShowRate(bool value) {
+    SetBool("IsShowRate", value);
+}
+int PrefsUtils::Money() {
+    return Prefs::GetInt("Money", 0);
+}
+void PrefsUtils::Money(int value) {
+    Prefs::SetInt("Money", value);
+}
+int PrefsUtils::Free() {
+    return Prefs::GetInt("free", 0);
+}
+void PrefsUtils::Free(int value) {
+    Prefs::SetInt("free", value);
+}
+int PrefsUtils::Exp() {
+    return Prefs::GetInt("Exp", 0);
+}
+void PrefsUtils::Exp(int value) {
+    Prefs::SetInt("Exp", value);
+}
+int PrefsUtils::Mode() {
+    return Prefs::GetInt("config_mode", 2);
+}
+void PrefsUtils::Mode(int value) {
+    Prefs::SetInt("config_mode", value);
+}
+bool PrefsUtils::IsLongChair() {
+    return GetBool("IsLongChair", true);
+}
+void PrefsUtils::IsLongChair(bool value) {
+    SetBool("IsLongChair", value);
+}
+int PrefsUtils::lastplayMode() {
+    return Prefs::GetInt("IsLongChair", 0);
+}
+void PrefsUtils::lastplayMode(int value) {
+    Prefs::SetInt("IsLongChair", value);
+}
+int PrefsUtils::LastDecoration() {
+    return Prefs::GetInt("Decoration", -1);
+}
+void PrefsUtils::LastDecoration(int value) {
+    Prefs::SetInt("Decoration", value);
+}
+int PrefsUtils::LevelDecoration() {
+    return Prefs::GetInt("LevelDecoration", 1);
+}
+void PrefsUtils::LevelDecoration(int value) {
+    Prefs::SetInt("LevelDecoration", value);
+}
+bool PrefsUtils::checkmode() {
+    return GetBool("checkmode", true);
+}
+void PrefsUtils::checkmode(bool value) {
+    SetBool("checkmode", value);
+}
+int PrefsUtils::Price() {
+    return Prefs::GetInt("Price", 50);
+}
+void PrefsUtils::Price(int value) {
+    Prefs::SetInt("Price", value);
+}
+int PrefsUtils::CurrentPrice() {
+    return Prefs::GetInt("CurrentPrice", 50);
+}
+void PrefsUtils::CurrentPrice(int value) {
+    Prefs::SetInt("CurrentPrice", value);
+}
+int PrefsUtils::CurrenselectDeco() {
+    return Prefs::GetInt("CurrenselectDeco", -1);
+}
+void PrefsUtils::CurrenselectDeco(int value) {
+    Prefs::SetInt("CurrenselectDeco", value);
+}
+int PrefsUtils::currentGround() {
+    return Prefs::GetInt("currentGround", -1);
+}
+void PrefsUtils::currentGround(int value) {
+    Prefs::SetInt("currentGround", value);
+}
+int PrefsUtils::currentWall() {
+    return Prefs::GetInt("currentWall", -1);
+}
+void PrefsUtils::currentWall(int value) {
+    Prefs::SetInt("currentWall", value);
+}
+int PrefsUtils::currentInTable() {
+    return Prefs::GetInt("currentInTable", -1);
+}
+void PrefsUtils::currentInTable(int value) {
+    Prefs::SetInt("currentInTable", value);
+}
+int PrefsUtils::CurrentTubeId() {
+    return Prefs::GetInt("CurrentTubeId", 1);
+}
+void PrefsUtils::CurrentTubeId(int value) {
+    Prefs::SetInt("CurrentTubeId", value);
+}
+int PrefsUtils::CountGetTubeRandom() {
+    return Prefs::GetInt("CountGetTubeRandom", 0);
+}
+void PrefsUtils::CountGetTubeRandom(int value) {
+    Prefs::SetInt("CountGetTubeRandom", value);
+}
+int PrefsUtils::CountGetDecoRandom() {
+    return Prefs::GetInt("CountGetDecoRandom", 0);
+}
+void PrefsUtils::CountGetDecoRandom(int value) {
+    Prefs::SetInt("CountGetDecoRandom", value);
+}
+
+// The level keys do not follow the property names; they are part of the saved format.
+int PrefsUtils::Level() {
+    return Prefs::GetInt("Level2", 1);
+}
+void PrefsUtils::Level(int value) {
+    AdvanceLevel("Level2", 150, value);
+}
+int PrefsUtils::CurrentLevel1() {
+    return Prefs::GetInt("CurrentLevel2", 1);
+}
+void PrefsUtils::CurrentLevel1(int value) {
+    Prefs::SetInt("CurrentLevel2", value);
+}
+int PrefsUtils::Level1() {
+    return Prefs::GetInt("Level", 1);
+}
+void PrefsUtils::Level1(int value) {
+    AdvanceLevel("Level", 100, value);
+}
+int PrefsUtils::CurrentLevel2() {
+    return Prefs::GetInt("CurrentLevel", 1);
+}
+void PrefsUtils::CurrentLevel2(int value) {
+    Prefs::SetInt("CurrentLevel", value);
+}
+int PrefsUtils::PreLevel() {
+    return Prefs::GetInt("PreLevel", 1);
+}
+void PrefsUtils::PreLevel(int value) {
+    Prefs::SetInt("PreLevel", value);
+}
+
+int PrefsUtils::VersionLevel() {
+    return Prefs::GetInt("VersionLevel", 0);
+}
+void PrefsUtils::VersionLevel(int value) {
+    Prefs::SetInt("VersionLevel", value);
+}
+int PrefsUtils::CurrentVersionLevel() {
+    return Prefs::GetInt("CurrentVersionLevel", 0);
+}
+void PrefsUtils::CurrentVersionLevel(int value) {
+    Prefs::SetInt("CurrentVersionLevel", value);
+}
+std::string PrefsUtils::LevelUrl() {
+    return Prefs::GetString("CurrentLevelUrl", "");
+}
+void PrefsUtils::LevelUrl(std::string_view value) {
+    Prefs::SetString("CurrentLevelUrl", value);
+}
+bool PrefsUtils::SoundOn() {
+    return GetBool("Sound", true);
+}
+void PrefsUtils::SoundOn(bool value) {
+    SetBool("Sound", value);
+}
+bool PrefsUtils::VibrateOn() {
+    return GetBool("Vibrate", true);
+}
+void PrefsUtils::VibrateOn(bool value) {
+    SetBool("Vibrate", value);
+}
+
+std::string PrefsUtils::LevelFolder(PlayMode mode) {
+    return mode == PlayMode::Classic ? "Level_2_T" : "Level_2";
+}
+
+std::string PrefsUtils::LevelDevicePath(PlayMode mode, int number) {
+    return engine::Resources::persistentDataPath() + "/" + LevelFolder(mode) + "/Level_" +
+           std::to_string(number) + ".txt";
+}
+
+std::string PrefsUtils::LevelResourceName(PlayMode mode, int number) {
+    return LevelFolder(mode) + "/Level_" + std::to_string(number);
+}
+
+bool PrefsUtils::LevelExists(PlayMode mode, int number) {
+    if (engine::file::Exists(LevelDevicePath(mode, number))) return true;
+    // Only existence matters here; the file is parsed when the level loads.
+    return engine::Resources::LoadText(LevelResourceName(mode, number)).has_value();
+}
+
+std::string PrefsUtils::TubeKey(int id) {
+    return "Tube_" + std::to_string(id);
+}
+std::string PrefsUtils::DecoKey(int id) {
+    return "Deco_" + std::to_string(id);
+}
+int PrefsUtils::TubeState(int id) {
+    return Prefs::GetInt(TubeKey(id), 0);
+}
+int PrefsUtils::DecoState(int id) {
+    return Prefs::GetInt(DecoKey(id), 0);
+}
+
+void PrefsUtils::PutTubeInUse(int id) {
+    Prefs::SetInt(TubeKey(CurrentTubeId()), 1);
+    Prefs::SetInt(TubeKey(id), 2);
+    CurrentTubeId(id);
+}
+
+void PrefsUtils::SeedOwnershipKeys() {
+    if (!Prefs::HasKey(TubeKey(1))) Prefs::SetInt(TubeKey(1), 2);
+    if (!Prefs::HasKey(DecoKey(1))) Prefs::SetInt(DecoKey(1), 1);
+}
+
+void PrefsUtils::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {
+    if (auto it = values.find("config_mode"); it != values.end() && !it->second.empty()) {
+        if (std::optional<int> mode = ParseInt(it->second))
+            Mode(*mode);
+        else
+            engine::Log::Warning("remote config: \"config_mode\" value \"" + it->second +
+                                 "\" is not an integer; keeping rule variant " + std::to_string(Mode()));
+    }
+    if (auto it = values.find("level_data"); it != values.end() && !it->second.empty()) {
+        const std::string& text = it->second;
+        size_t bar = text.find('|');
+        if (bar == std::string::npos || text.find('|', bar + 1) != std::string::npos) {
+            engine::Log::Warning("remote config: \"level_data\" value \"" + text +
+                                 "\" is not <version>|<url>; level pack settings unchanged");
+        } else if (std::optional<int> version = ParseInt(std::string_view(text).substr(0, bar))) {
+            VersionLevel(*version);
+            LevelUrl(std::string_view(text).substr(bar + 1));
+        } else {
+            engine::Log::Warning("remote config: \"level_data\" version \"" + text.substr(0, bar) +
+                                 "\" is not an integer; level pack settings unchanged");
+        }
+    }
+}
+
+}  // namespace decant

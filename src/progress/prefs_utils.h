@@ -1,0 +1,104 @@
+#pragma once
+// The player's saved progress: one property per key of the preference store, read afresh on every
+// access (no cache, no save step). The setters of Level and Level1 also pick the next level file.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace decant {
+
+class PrefsUtils {
+  public:
+    // checkmode false is classic, true is new mode.
+    enum class PlayMode { Classic, New };
+
+    static bool IsShowRate();
+    static void IsShowRate(bool value);
+    static int Money();
+    static void Money(int value);
+    static int Free();
+    static void Free(int value);
+    static int Exp();
+    static void Exp(int value);
+    static int Mode();
+    static void Mode(int value);
+    static bool IsLongChair();
+    static void IsLongChair(bool value);
+    // Shares the key of IsLongChair: writing 2 (new mode) makes IsLongChair read false.
+    static int lastplayMode();
+    static void lastplayMode(int value);
+    static int LastDecoration();
+    static void LastDecoration(int value);
+    static int LevelDecoration();
+    static void LevelDecoration(int value);
+    static bool checkmode();
+    static void checkmode(bool value);
+    static int Price();
+    static void Price(int value);
+    static int CurrentPrice();
+    static void CurrentPrice(int value);
+    static int CurrenselectDeco();
+    static void CurrenselectDeco(int value);
+    static int currentGround();
+    static void currentGround(int value);
+    static int currentWall();
+    static void currentWall(int value);
+    static int currentInTable();
+    static void currentInTable(int value);
+    static int CurrentTubeId();
+    static void CurrentTubeId(int value);
+    static int CountGetTubeRandom();
+    static void CountGetTubeRandom(int value);
+    static int CountGetDecoRandom();
+    static void CountGetDecoRandom(int value);
+
+    // Classic level file number. The setter is the level-advance rule (threshold 150).
+    static int Level();
+    static void Level(int value);
+    static int CurrentLevel1();
+    static void CurrentLevel1(int value);
+    // New-mode level file number. The setter is the level-advance rule (threshold 100).
+    static int Level1();
+    static void Level1(int value);
+    static int CurrentLevel2();
+    static void CurrentLevel2(int value);
+    static int PreLevel();
+    static void PreLevel(int value);
+
+    static int VersionLevel();
+    static void VersionLevel(int value);
+    static int CurrentVersionLevel();
+    static void CurrentVersionLevel(int value);
+    static std::string LevelUrl();
+    static void LevelUrl(std::string_view value);
+    static bool SoundOn();
+    static void SoundOn(bool value);
+    static bool VibrateOn();
+    static void VibrateOn(bool value);
+
+    // Level files: "Level_2_T" (classic) or "Level_2" (new mode), below the data folder as
+    // <folder>/Level_<n>.txt and among the packaged resources as <folder>/Level_<n>.
+    static PlayMode CurrentPlayMode() { return checkmode() ? PlayMode::New : PlayMode::Classic; }
+    static std::string LevelFolder(PlayMode mode);
+    static std::string LevelFolder() { return LevelFolder(CurrentPlayMode()); }
+    static std::string LevelDevicePath(PlayMode mode, int number);
+    static std::string LevelResourceName(PlayMode mode, int number);
+    // True when a level file numbered n exists on the device or among the packaged resources.
+    static bool LevelExists(PlayMode mode, int number);
+
+    // Ownership: "Tube_" + id (0 locked, 1 owned, 2 in use), "Deco_" + id (0 locked, 1 owned).
+    static std::string TubeKey(int id);
+    static std::string DecoKey(int id);
+    static int TubeState(int id);
+    static int DecoState(int id);
+    // The previous skin's key becomes 1, the new one's 2, then CurrentTubeId names it.
+    static void PutTubeInUse(int id);
+    // First run: tube skin 1 in use and decoration icon 1 owned, where their keys are absent.
+    static void SeedOwnershipKeys();
+
+    // Copies the remote values "config_mode" and "level_data" ("<version>|<url>") into the store.
+    // A value that does not parse is logged and changes nothing.
+    static void ApplyRemoteConfig(const std::map<std::string, std::string>& values);
+};
+
+}  // namespace decant
