@@ -1,6 +1,8 @@
 #include "platform/time.h"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace engine {
 
@@ -11,10 +13,20 @@ double RealClock::Now() const {
 }
 
 double RealClock::WaitUntil(double t) {
+    return WaitUntil(t, WakeEpoch());
+}
+
+uint64_t RealClock::WakeEpoch() const {
+    std::lock_guard lock(m_);
+    return wakeEpoch_;
+}
+
+double RealClock::WaitUntil(double t, uint64_t epoch) {
+    // A year is "forever" here and keeps the duration cast from overflowing.
+    constexpr double kFarFuture = 365.0 * 24 * 3600;
     std::unique_lock lock(m_);
-    uint64_t epoch = wakeEpoch_;
     auto deadline = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(t));
+                                 std::chrono::duration<double>(std::min(t, kFarFuture)));
     cv_.wait_until(lock, deadline, [&] { return wakeEpoch_ != epoch; });
     return Now();
 }
@@ -33,8 +45,16 @@ double SimulatedClock::Now() const {
 }
 
 double SimulatedClock::WaitUntil(double t) {
+    return WaitUntil(t, WakeEpoch());
+}
+
+uint64_t SimulatedClock::WakeEpoch() const {
+    std::lock_guard lock(m_);
+    return wakeEpoch_;
+}
+
+double SimulatedClock::WaitUntil(double t, uint64_t epoch) {
     std::unique_lock lock(m_);
-    uint64_t epoch = wakeEpoch_;
     cv_.wait(lock, [&] { return now_ >= t || wakeEpoch_ != epoch; });
     return now_;
 }
@@ -56,21 +76,43 @@ void SimulatedClock::Advance(double seconds) {
 }
 
 namespace {
+// Timer threads read the installed clock while the main thread may swap it.
+std::mutex& InstalledLock() {
+    static std::mutex m;
+    return m;
+}
 std::shared_ptr<Clock>& Installed() {
     static std::shared_ptr<Clock> c = std::make_shared<SimulatedClock>();
     return c;
 }
 }  // namespace
 
-Clock& Time::clock() { return *Installed(); }
+Clock& Time::clock() {
+    std::lock_guard lock(InstalledLock());
+    return *Installed();
+}
+std::shared_ptr<Clock> Time::SharedClock() {
+    std::lock_guard lock(InstalledLock());
+    return Installed();
+}
 void Time::Install(std::shared_ptr<Clock> clock) {
-    Installed() = std::move(clock);
+    std::shared_ptr<Clock> old;
+    {
+        std::lock_guard lock(InstalledLock());
+        old = std::exchange(Installed(), std::move(clock));
+    }
+    if (old) old->Wake();
     delta_ = 0.f;
     frameTime_ = 0.0;
     frames_ = 0;
 }
-SimulatedClock* Time::simulated() { return dynamic_cast<SimulatedClock*>(Installed().get()); }
-double Time::realtimeSinceStartup() { return clock().Now(); }
+SimulatedClock* Time::simulated() {
+    std::lock_guard lock(InstalledLock());
+    return dynamic_cast<SimulatedClock*>(Installed().get());
+}
+double Time::realtimeSinceStartup() {
+    return clock().Now();
+}
 
 int64_t Time::WallSeconds() {
     if (wallOverride_ >= 0) return wallOverride_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the clock started; thread-safe (timer threads wait on it).
     virtual double Now() const = 0;
@@ -19,33 +19,43 @@ public:
     // Wakes every waiter so it can re-check its own stop flag.
     virtual void Wake() = 0;
     virtual bool IsSimulated() const = 0;
+
+    // Race-free waiting for a scheduler: read the epoch while deciding what to wait for, then wait
+    // with it, so a Wake() that lands between the two is not lost. Blocks until Now() >= t or the
+    // wake epoch differs from `epoch`.
+    virtual uint64_t WakeEpoch() const { return 0; }
+    virtual double WaitUntil(double t, uint64_t /*epoch*/) { return WaitUntil(t); }
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     RealClock();
     double Now() const override;
     double WaitUntil(double t) override;
     void Wake() override;
     bool IsSimulated() const override { return false; }
+    uint64_t WakeEpoch() const override;
+    double WaitUntil(double t, uint64_t epoch) override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
-    std::mutex m_;
+    mutable std::mutex m_;
     std::condition_variable cv_;
     uint64_t wakeEpoch_ = 0;
 };
 
 class SimulatedClock final : public Clock {
-public:
+  public:
     double Now() const override;
     double WaitUntil(double t) override;
     void Wake() override;
     bool IsSimulated() const override { return true; }
+    uint64_t WakeEpoch() const override;
+    double WaitUntil(double t, uint64_t epoch) override;
     // Moves time forward and wakes timer threads whose deadline passed.
     void Advance(double seconds);
 
-private:
+  private:
     mutable std::mutex m_;
     std::condition_variable cv_;
     double now_ = 0.0;
@@ -55,7 +65,7 @@ private:
 // Frame time as game code reads it. The frame loop updates it; everything is main-thread only
 // except Clock(), which timer threads use.
 class Time {
-public:
+  public:
     static float deltaTime() { return delta_; }
     static float time() { return static_cast<float>(frameTime_); }  // scene time at frame start
     static double realtimeSinceStartup();
@@ -65,13 +75,16 @@ public:
     static void SetWallClockOverride(int64_t secondsOrMinusOne) { wallOverride_ = secondsOrMinusOne; }
 
     static Clock& clock();
+    // For worker threads that wait on the clock: keeps it alive across an Install().
+    static std::shared_ptr<Clock> SharedClock();
+    // Swapping the clock wakes the waiters of the old one, so they move over to the new one.
     static void Install(std::shared_ptr<Clock> clock);
     static SimulatedClock* simulated();  // the installed clock if it is simulated, else null
 
     // Called by the frame loop.
     static void BeginFrame(float delta, double frameTime);
 
-private:
+  private:
     static inline float delta_ = 0.f;
     static inline double frameTime_ = 0.0;
     static inline int64_t frames_ = 0;
