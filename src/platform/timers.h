@@ -22,11 +22,14 @@ struct Entry;
 class SystemTimer {
   public:
     // An interval of 0 or less is raised to 1 ms (with a warning): a timer always fires later.
-    SystemTimer(std::chrono::milliseconds interval, TimerRepeat repeat, std::function<void()> elapsed);
+    SystemTimer(std::chrono::milliseconds interval, TimerRepeat repeat,
+                std::function<void()> elapsed = nullptr);
     ~SystemTimer();  // stops the timer; a handler already running finishes on its own
     SystemTimer(const SystemTimer&) = delete;
     SystemTimer& operator=(const SystemTimer&) = delete;
 
+    // Attaches the handler when it needs the timer's Id; only before the first Start (refused after).
+    void Elapsed(std::function<void()> handler);
     // First fire one interval from now; restarts the countdown when already running.
     void Start();
     // No fire begins after Stop returns; a handler already running is not waited for, so Stop is
