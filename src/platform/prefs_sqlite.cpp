@@ -209,12 +209,12 @@ class SqlitePrefStore final : public PrefStore {
             failing_ = true;
             return false;
         }
-        if (failing_) {
+        if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+        FlushPending();
+        if (failing_ && pending_.empty()) {
             failing_ = false;
             Log::Info("prefs: saving to " + path_.string() + " works again");
         }
-        if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
-        FlushPending();
         return true;
     }
 
