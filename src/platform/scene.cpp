@@ -102,6 +102,14 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return ref;
 }
 
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& r : roots_) {
+        if (r->Name() == name && !r->IsDestroyed()) return r.get();
+        if (GameObject* g = r->Find(name); g && !g->IsDestroyed()) return g;
+    }
+    return nullptr;
+}
+
 GameObject& Scene::Instantiate(const Template& tmpl, GameObject* parent) {
     GameObject& g = tmpl(*this, parent);
     AwakePending();

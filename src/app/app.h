@@ -1,0 +1,31 @@
+#pragma once
+// The game binary: command line, saves, clock, window or headless, the frame loop.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace decant {
+
+struct AppOptions {
+    std::string dataDir;                     // --data-dir DIR
+    bool offscreen = false;                  // --offscreen
+    bool headless = false;                   // --headless
+    int width = 540, height = 960;           // --size WxH
+    std::optional<unsigned long long> seed;  // --seed N
+    std::optional<long> frames;              // --frames N (simulated)
+    std::optional<double> seconds;           // --seconds S (simulated)
+    std::string screenshot;                  // --screenshot FILE.png, at the end of the run
+    std::string screenshotDir;               // --screenshot-dir DIR, one per won level while autoplaying
+    std::optional<int> autoplay;             // --autoplay N|all (all = -1)
+    bool classic = false;                    // --mode classic|new
+    bool showHelp = false;
+};
+
+// Parses argv; on a bad argument returns nothing and fills error.
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+// Runs the game; the process exit status.
+int RunApp(const AppOptions& options);
+
+}  // namespace decant

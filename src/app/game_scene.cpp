@@ -1,0 +1,16 @@
+#include "app/game_scene.h"
+
+#include "app/scene/screens.h"
+
+namespace decant {
+
+void BuildGameScene(engine::Scene& scene, GameSceneRefs& refs) {
+    BuildCamera(scene, refs);
+    BuildSession(scene, refs);
+    BuildPuzzle(scene, refs);
+    BuildRoom(scene, refs);
+    BuildScreens(scene, refs);
+    scene.AwakePending();
+}
+
+}  // namespace decant

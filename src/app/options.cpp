@@ -1,0 +1,121 @@
+#include <charconv>
+#include <string_view>
+
+#include "app/app.h"
+
+namespace decant {
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: decant [options]\n"
+           "  --data-dir DIR        where saves live (default $XDG_DATA_HOME/decant)\n"
+           "  --offscreen           render without a display\n"
+           "  --headless            no renderer at all\n"
+           "  --size WxH            window size (default 540x960)\n"
+           "  --seed N              seed the random generator\n"
+           "  --frames N            run N simulated frames, then exit\n"
+           "  --seconds S           run S simulated seconds, then exit\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --screenshot-dir DIR  while autoplaying, a PNG after each won level\n"
+           "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
+           "  --mode classic|new    the mode to autoplay (default new)\n";
+}
+
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (a == "--data-dir") o.dataDir = *v;
+            if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--screenshot-dir") o.screenshotDir = *v;
+            if (a == "--mode") {
+                if (*v != "classic" && *v != "new") {
+                    error = "--mode takes classic or new";
+                    return std::nullopt;
+                }
+                o.classic = *v == "classic";
+            }
+        } else if (a == "--size") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(std::string_view(*v).substr(0, x), w) ||
+                !ParseNumber(std::string_view(*v).substr(x + 1), h) || w < 64 || h < 64 || w > 8192 ||
+                h > 8192) {
+                error = "--size takes WxH, e.g. 540x960";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            unsigned long long s = 0;
+            if (!v || !ParseNumber(std::string_view(*v), s)) {
+                if (v) error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            long n = 0;
+            if (!v || !ParseNumber(std::string_view(*v), n) || n < 0) {
+                if (v) error = "--frames takes a whole number";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                double s = std::stod(*v, &used);
+                if (used != v->size() || s < 0) throw 0;
+                o.seconds = s;
+            } catch (...) {
+                error = "--seconds takes a number";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (*v == "all") {
+                o.autoplay = -1;
+            } else if (ParseNumber(std::string_view(*v), n) && n > 0) {
+                o.autoplay = n;
+            } else {
+                error = "--autoplay takes a count or all";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace decant

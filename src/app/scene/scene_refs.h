@@ -1,0 +1,54 @@
+#pragma once
+// What one screen's builder hands to the others: the scene's named objects and controllers.
+// Builders run in the order of game_scene.cpp; a field is null until its builder ran.
+#include "platform/object.h"
+
+namespace engine {
+class Camera;
+class Button;
+class Label;
+}  // namespace engine
+
+namespace decant {
+
+class LevelManager;
+class GameManager;
+class Character;
+class CharacterState;
+class SoundManager;
+class MainThreadDispatcher;
+class UIManager;
+class cameraTransition;
+class uiSceneViewConreoller;
+class MenuUI;
+class RateUI;
+class CompleteUI;
+
+struct GameSceneRefs {
+    // camera and session (camera + puzzle builders)
+    engine::GameObject* cameraObject = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::GameObject* puzzlePose = nullptr;  // the camera pose at the board
+    engine::GameObject* roomPose = nullptr;    // the camera pose at the room (home view)
+    LevelManager* levelManager = nullptr;
+    engine::GameObject* board = nullptr;  // the object carrying LevelManager (child 0 board, 1 quest)
+    GameManager* gameManager = nullptr;
+    Character* character = nullptr;
+    CharacterState* characterState = nullptr;
+    SoundManager* soundManager = nullptr;
+    MainThreadDispatcher* dispatcher = nullptr;
+    engine::GameObject* fxWin = nullptr;
+    engine::GameObject* adsLoading = nullptr;
+
+    // screens (shell builders)
+    engine::GameObject* canvas = nullptr;  // root of the UI
+    UIManager* uiManager = nullptr;
+    cameraTransition* transition = nullptr;
+    uiSceneViewConreoller* homeView = nullptr;
+    MenuUI* menu = nullptr;
+    RateUI* rate = nullptr;
+    CompleteUI* winPanel = nullptr;
+    engine::GameObject* room = nullptr;
+};
+
+}  // namespace decant

@@ -1,0 +1,39 @@
+#pragma once
+// The window seam: a real window (SDL2 + OpenGL ES 3) or the same renderer offscreen. It feeds
+// input into the scene and draws what the scene holds; the scene never knows which one runs.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+enum class WindowMode { Window, Offscreen };
+
+struct WindowDef {
+    WindowMode mode = WindowMode::Window;
+    int width = 540;
+    int height = 960;
+    std::string title = "decant";
+    bool vsync = true;
+};
+
+class Window {
+  public:
+    virtual ~Window() = default;
+    // Moves pending OS events into the scene's input; false once the player closed the window.
+    virtual bool PumpEvents(Scene& scene) = 0;
+    virtual void Render(Scene& scene) = 0;
+    // Writes the last rendered frame as PNG.
+    virtual bool Screenshot(const std::string& path) = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // True when nothing animates and no input came: the loop may wait for events instead of drawing.
+    virtual bool WaitEvents(int timeoutMs) = 0;
+};
+
+// Null when no display or GL context can be had (the caller falls back to headless); the reason
+// is in the debug log.
+std::unique_ptr<Window> CreateWindow(const WindowDef& def);
+
+}  // namespace engine
