@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <queue>
 
 namespace decant {
@@ -64,11 +65,13 @@ struct Node {
     State s;
     uint32_t parent;
     uint16_t g;
+    uint16_t F;      // the value it is queued with
+    uint16_t doneF;  // children up to this value have been made
     uint16_t fromCode;
     uint16_t toCode;
     uint8_t from;
     uint8_t to;
-    bool closed;
+    bool expanded;
 };
 
 // Open addressing over node indices; grows at half load.
@@ -182,21 +185,26 @@ class Search {
         int lowestOpenF = 0;
     };
 
+    // Partial expansion: a board makes only the children whose value equals its own and goes back into the
+    // queue with the next value among the rest. Most children of a board are never expanded, so they
+    // are never hashed or stored.
     Outcome Run(const State& start, int weight, size_t budget) {
         nodes_.clear();
         Outcome out;
         VisitedSet visited(nodes_);
         using Entry = uint64_t;  // f:16 | (0xffff - g):16 | node:32, smallest first
         std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-        auto push = [&](uint32_t index, int g, int h) {
-            const uint64_t f = static_cast<uint64_t>(g + weight * h);
-            open.push((f << 48) | (static_cast<uint64_t>(0xffff - g) << 32) | index);
+        auto push = [&](uint32_t index) {
+            const Node& n = nodes_[index];
+            open.push((static_cast<uint64_t>(n.F) << 48) | (static_cast<uint64_t>(0xffff - n.g) << 32) |
+                      index);
         };
         size_t slot = 0;
         visited.Find(start, Hash(start), slot);
-        nodes_.push_back(Node{start, 0, 0, 0, 0, 0, 0, false});
+        nodes_.push_back(
+            Node{start, 0, 0, static_cast<uint16_t>(weight * Bound(start)), 0, 0, 0, 0, 0, false});
         visited.Insert(slot, 0);
-        push(0, 0, Bound(start));
+        push(0);
 
         const auto& info = InfoTable();
         while (!open.empty()) {
@@ -204,16 +212,27 @@ class Search {
             open.pop();
             const uint32_t index = static_cast<uint32_t>(e & 0xffffffffu);
             const int g = 0xffff - static_cast<int>((e >> 32) & 0xffff);
-            if (nodes_[index].closed || nodes_[index].g != g) continue;
-            out.lowestOpenF = static_cast<int>(e >> 48);
+            const int F = static_cast<int>(e >> 48);
+            if (nodes_[index].g != g || nodes_[index].F != F) continue;  // superseded entry
+            out.lowestOpenF = std::max(out.lowestOpenF, F);
             if (IsGoal(nodes_[index].s)) {
                 out.goal = index;
                 return out;
             }
-            if (out.expanded >= budget) return out;
-            nodes_[index].closed = true;
-            ++out.expanded;
+            const bool first = !nodes_[index].expanded;
+            if (first) {
+                if (out.expanded >= budget) return out;
+                ++out.expanded;
+                nodes_[index].expanded = true;
+            }
+            const int doneF = first ? -1 : nodes_[index].doneF;
+            int nextF = std::numeric_limits<int>::max();
             const State s = nodes_[index].s;
+            // The bound of a child differs from this board's only by the two tubes a pour touches.
+            std::array<uint8_t, kMaxColour + 1> bottoms{};
+            if (canonical_)
+                for (int k = 0; k < n_; ++k) ++bottoms[s.t[k] & 15];
+            const int h = canonical_ ? Bound(s) : 0;
             for (int i = 0; i < n_; ++i) {
                 const uint16_t src = s.t[i];
                 const TubeInfo si = info[src];
@@ -237,28 +256,53 @@ class Search {
                     for (int k = 0; k < count; ++k)
                         add = static_cast<uint16_t>(add | (si.top << (4 * (di.len + k))));
                     next.t[j] = static_cast<uint16_t>(dst | add);
+                    int nh;
+                    if (canonical_) {
+                        const int c = si.top;
+                        int dm = 0;
+                        int have = bottoms[c];
+                        if (keep == 0 && have-- <= need_[c]) ++dm;
+                        if (di.len == 0 && have < need_[c]) --dm;
+                        nh = h + dm + info[next.t[i]].blocks + info[next.t[j]].blocks - si.blocks - di.blocks;
+                    } else {
+                        nh = Bound(next);
+                    }
+                    const int ng = g + 1;
+                    const int nf = ng + weight * nh;
+                    if (nf <= doneF) continue;  // made on an earlier visit
+                    if (nf > F) {
+                        nextF = std::min(nextF, nf);
+                        continue;
+                    }
                     Canonicalize(next);
                     const uint64_t hash = Hash(next);
                     const int64_t found = visited.Find(next, hash, slot);
-                    const int ng = g + 1;
                     if (found >= 0) {
                         Node& old = nodes_[found];
-                        if (old.closed || old.g <= ng) continue;
+                        if (old.expanded || old.g <= ng) continue;
                         old.g = static_cast<uint16_t>(ng);
+                        old.F = static_cast<uint16_t>(nf);
                         old.parent = index;
                         old.fromCode = src;
                         old.toCode = dst;
                         old.from = static_cast<uint8_t>(i);
                         old.to = static_cast<uint8_t>(j);
-                        push(static_cast<uint32_t>(found), ng, Bound(next));
+                        push(static_cast<uint32_t>(found));
                         continue;
                     }
                     const uint32_t ni = static_cast<uint32_t>(nodes_.size());
-                    nodes_.push_back(Node{next, index, static_cast<uint16_t>(ng), src, dst,
-                                          static_cast<uint8_t>(i), static_cast<uint8_t>(j), false});
+                    nodes_.push_back(Node{next, index, static_cast<uint16_t>(ng), static_cast<uint16_t>(nf),
+                                          0, src, dst, static_cast<uint8_t>(i), static_cast<uint8_t>(j),
+                                          false});
                     visited.Insert(slot, ni);
-                    push(ni, ng, Bound(next));
+                    push(ni);
                 }
+            }
+            Node& self = nodes_[index];
+            self.doneF = static_cast<uint16_t>(F);
+            if (nextF != std::numeric_limits<int>::max()) {
+                self.F = static_cast<uint16_t>(nextF);
+                push(index);
             }
         }
         out.exhausted = true;
