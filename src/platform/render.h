@@ -102,8 +102,12 @@ class MeshRenderer : public Renderer {
     // The first material; the renderer's own instance after InstantiateMaterials.
     Material& material() const { return *sharedMaterials.at(0); }
     MaterialPtr materialPtr() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
-    // Gives this renderer its own copies, so property changes stay on it.
+    // Gives this renderer its own copies, so property changes stay on it. Copies it already made
+    // are kept, so calling it again is harmless.
     void InstantiateMaterials();
+
+  private:
+    std::vector<const Material*> instances_;
 };
 
 enum class SpriteDrawMode { Simple, Sliced };
@@ -158,11 +162,14 @@ class ParticleSystem : public Behaviour {
     const std::vector<Particle>& Particles() const { return particles_; }
 
     void Awake() override;
+    void OnEnable() override;  // plays when playOnAwake, like a fresh activation does
     void Update() override;
     void OnDisable() override;
 
   private:
     void Emit(int n);
+    float Random01();
+    uint32_t rng_ = 0x9e3779b9u;  // own generator: effects never shift the game's random sequence
     bool playing_ = false;
     float elapsed_ = 0.f;
     float emitAccum_ = 0.f;
