@@ -153,8 +153,9 @@ GameObject::GameObject(Scene& scene, std::string name, ObjectId id)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
+    // A destroyed object counts as inactive for the rest of its last frame: no Update after OnDisable.
     for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
+        if (!o->active_ || o->destroyed_) return false;
     return true;
 }
 
@@ -216,7 +217,7 @@ void GameObject::SetParent(GameObject* parent, KeepWorld keep) {
     glm::vec3 wp = transform_.Position();
     glm::quat wr = transform_.Rotation();
     glm::vec3 ws = transform_.LossyScale();
-    glm::vec3 hint = transform_.LocalEulerAngles();
+    glm::vec3 worldEuler = transform_.EulerAngles();  // the hint when at the root
     bool was = activeInHierarchy();
     std::unique_ptr<GameObject> self = parent_ ? parent_->Detach(*this) : scene_->DetachRoot(*this);
     if (!self) return;
@@ -228,10 +229,11 @@ void GameObject::SetParent(GameObject* parent, KeepWorld keep) {
     }
     if (keep == KeepWorld::Yes) {
         transform_.Position(wp);
-        glm::quat before = transform_.LocalRotation();
-        transform_.Rotation(wr);
-        if (!parent_) transform_.LocalEulerAngles(hint);
-        (void)before;
+        // At the root the world Euler angles become the local hint, so tweens from them stay plain.
+        if (parent_)
+            transform_.Rotation(wr);
+        else
+            transform_.LocalEulerAngles(worldEuler);
         glm::vec3 ps = parent_ ? parent_->transform_.LossyScale() : glm::vec3(1.f);
         transform_.LocalScale(
             glm::vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z));

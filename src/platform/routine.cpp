@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace engine {
 
@@ -37,13 +39,16 @@ struct RoutineRunner::Impl {
         RoutineId id;
         const Behaviour* owner;
         Routine::Handle h;
-        bool fresh;  // started this frame: its first wait counts from the next step
+        bool fresh;          // not stepped yet
+        int64_t startFrame;  // started in this frame before the step: the step's dt is time before it
         bool stopRequested = false;
     };
     struct Delayed {
         const Behaviour* owner;
         float remaining;
         std::function<void()> fn;
+        int64_t startFrame;
+        bool fresh = true;
         bool cancelled = false;
     };
     std::vector<Running> running;
@@ -89,7 +94,7 @@ RoutineId RoutineRunner::Start(Behaviour& owner, Routine routine) {
         return 0;
     }
     RoutineId id = impl_->nextId++;
-    impl_->running.push_back({id, &owner, h, true});
+    impl_->running.push_back({id, &owner, h, true, Time::frameCount()});
     RoutineId outer = impl_->resuming;
     impl_->resuming = id;
     bool alive = Resume(h);
@@ -123,7 +128,7 @@ size_t RoutineRunner::RunningCount() const {
 }
 
 void RoutineRunner::Invoke(Behaviour& owner, std::function<void()> fn, float seconds) {
-    impl_->delayed.push_back({&owner, seconds, std::move(fn)});
+    impl_->delayed.push_back({&owner, seconds, std::move(fn), Time::frameCount()});
 }
 
 void RoutineRunner::CancelInvokesFor(const Behaviour* owner) {
@@ -137,27 +142,24 @@ size_t RoutineRunner::PendingInvokes() const {
 }
 
 void RoutineRunner::Step(float dt) {
+    // Float countdowns drift by a few ulps a frame; within a thousandth of a frame counts as due.
+    const float due = std::max(1e-6f, dt * 1e-3f);
     // Routines started during this step are appended and resumed from the next step on.
     size_t n = impl_->running.size();
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = impl_->running[i].h;
         if (!h) continue;
-        if (impl_->running[i].fresh) {
-            impl_->running[i].fresh = false;
-            // A routine that yielded a wait in its first run starts counting now.
-            auto& p = h.promise();
-            if (p.waitSeconds > 0.f) {
-                p.waitSeconds -= dt;
-                if (p.waitSeconds > 0.f) continue;
-            }
-        } else {
-            auto& p = h.promise();
-            if (p.waitUntil) {
-                if (!p.waitUntil()) continue;
-            } else if (p.waitSeconds > 0.f) {
-                p.waitSeconds -= dt;
-                if (p.waitSeconds > 1e-6f) continue;
-            }
+        // Started earlier in this frame (from an Update): this step's dt passed before it started,
+        // so even NextFrame and a false WaitUntil hold until the next frame.
+        if (std::exchange(impl_->running[i].fresh, false) &&
+            impl_->running[i].startFrame == Time::frameCount())
+            continue;
+        auto& p = h.promise();
+        if (p.waitUntil) {
+            if (!p.waitUntil()) continue;
+        } else if (p.waitSeconds > 0.f) {
+            p.waitSeconds -= dt;
+            if (p.waitSeconds > due) continue;
         }
         // The handle may be destroyed by the routine's own code (stop on deactivate) while it runs.
         RoutineId id = impl_->running[i].id;
@@ -176,8 +178,11 @@ void RoutineRunner::Step(float dt) {
     size_t m = impl_->delayed.size();
     for (size_t i = 0; i < m; ++i) {
         if (impl_->delayed[i].cancelled) continue;
+        if (std::exchange(impl_->delayed[i].fresh, false) &&
+            impl_->delayed[i].startFrame == Time::frameCount())
+            continue;
         impl_->delayed[i].remaining -= dt;
-        if (impl_->delayed[i].remaining > 1e-6f) continue;
+        if (impl_->delayed[i].remaining > due) continue;
         auto fn = std::move(impl_->delayed[i].fn);
         impl_->delayed[i].cancelled = true;
         if (fn) fn();

@@ -184,6 +184,8 @@ void Scene::Destroy(GameObject& obj) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroyed_ = true;
+        // Delayed calls die with the object now: one due later in this frame must not run.
+        ForEachBehaviour(*g, [&](Behaviour& b) { routines_->CancelInvokesFor(&b); });
         for (auto& c : g->children_) stack.push_back(c.get());
     }
     pendingDestroy_.push_back(obj.Id());

@@ -354,7 +354,7 @@ void TweenRunner::Step(float dt) {
         float step = dt;
         if (m.tweens[i].delayLeft > 0.f) {
             m.tweens[i].delayLeft -= step;
-            if (m.tweens[i].delayLeft > 1e-6f) continue;
+            if (m.tweens[i].delayLeft > std::max(1e-6f, dt * 1e-3f)) continue;
             step = std::max(0.f, -m.tweens[i].delayLeft);  // the part of the frame past the delay
             m.tweens[i].delayLeft = 0.f;
         }
@@ -374,13 +374,15 @@ void TweenRunner::Step(float dt) {
         }
         t.elapsed += step;
         bool done = false;
-        while (t.elapsed >= duration) {
+        // Float sums of frame times drift; a thousandth of a frame short of the end is the end.
+        const float slack = std::max(1e-6f, dt * 1e-3f);
+        while (t.elapsed >= duration - slack) {
             ++t.loopsDone;
             if (t.def.loops >= 0 && t.loopsDone >= t.def.loops) {
                 done = true;
                 break;
             }
-            t.elapsed -= duration;
+            t.elapsed = std::max(0.f, t.elapsed - duration);
             if (t.def.loopType == LoopType::Incremental) {
                 glm::vec3 d = t.to - t.from;
                 t.from = t.to;
