@@ -39,6 +39,7 @@ std::string CheckPrefStoreIntegrity(const std::string& dir);
 // store serves, so code that runs before start-up (tests, tools) still works.
 class Prefs {
   public:
+    // Installing null puts back an empty memory store.
     static void Install(std::unique_ptr<PrefStore> store);
     static PrefStore& Store();
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
