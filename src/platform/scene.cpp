@@ -1,6 +1,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -13,6 +15,19 @@
 namespace engine {
 namespace {
 Scene* gCurrent = nullptr;
+
+// A fault in one behaviour is logged and the frame goes on, as a player's build would.
+template <class F>
+void Guarded(Behaviour& b, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of a behaviour on '" + b.gameObject().Name() +
+                   "' threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " of a behaviour on '" + b.gameObject().Name() + "' threw");
+    }
+}
 
 template <class F>
 void ForEachBehaviour(GameObject& o, F&& f) {
@@ -229,12 +244,12 @@ void Scene::Step() {
         Behaviour* b = behaviours_[i];
         if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled()) {
             b->started_ = true;
-            b->Start();
+            Guarded(*b, "Start", [b] { b->Start(); });
         }
     }
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (b && b->started_ && b->isActiveAndEnabled()) Guarded(*b, "Update", [b] { b->Update(); });
     }
     routines_->Step(Time::deltaTime());
     tweens_->Step(Time::deltaTime());
