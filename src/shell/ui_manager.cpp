@@ -1,17 +1,159 @@
 #include "shell/ui_manager.h"
 
+#include <algorithm>
 #include <string>
 
+#include "ads/ads_helper.h"
+#include "backend/fir_helper.h"
+#include "backend/game_helper.h"
+#include "platform/touch_camera.h"
 #include "progress/prefs_utils.h"
+#include "puzzle/character.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "shell/camera_transition.h"
+#include "shell/menu_ui.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_scene_view_controller.h"
 
 namespace decant {
+namespace {
 
-void UIManager::SetLevelText() {
-    if (!level) return;
-    int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
-    level->text = "Level " + std::to_string(shown);
+int DisplayLevel() {
+    return PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+}
+int AdLevel() {
+    return std::max(PrefsUtils::Level(), PrefsUtils::Level1());
+}
+int CurrentLevel() {
+    return PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+}
+void MusicOnClose(AD_State state) {
+    if (state == AD_CLOSE && SoundManager::Instance) SoundManager::Instance->PlayMusic();
+}
+void LoadCurrentLevel() {
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(CurrentLevel());
 }
 
-void UIManager::ShowWin() {}
+}  // namespace
+
+void UIManager::Awake() {
+    if (shopBtn) shopBtn->AddListener([this] { ClickShop(); });
+    if (restartBtn) restartBtn->AddListener([this] { ClickRestart(); });
+    if (skipBtn) skipBtn->AddListener([this] { ClickSkipLevel(); });
+    if (menuBtn) menuBtn->AddListener([this] { ClickMenu(); });
+}
+
+void UIManager::Start() {
+    if (CurrentLevel() >= 2 && PrefsUtils::IsShowRate()) {
+        ShowRate();
+        PrefsUtils::IsShowRate(false);
+    }
+}
+
+void UIManager::SetLevelText() {
+    if (level) level->text = "Level " + std::to_string(DisplayLevel());
+}
+
+void UIManager::ClickRestart() {
+    if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel(), true, MusicOnClose);
+    LoadCurrentLevel();
+    FIRhelper::logEvent("click_restart_lv_" + std::to_string(DisplayLevel()));
+    if (character) character->OnLose();
+}
+
+void UIManager::ClickSkipLevel() {
+    if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
+    engine::Weak<UIManager> self(this);
+    AdsHelper::Instance->showGift([self](AD_State state) {
+        if (state == AD_REWARD_OK) {
+            if (PrefsUtils::checkmode())
+                PrefsUtils::Level1(PrefsUtils::Level1() + 1);
+            else
+                PrefsUtils::Level(PrefsUtils::Level() + 1);
+            LoadCurrentLevel();
+            FIRhelper::logEvent("click_Skip_lv_" + std::to_string(DisplayLevel()));
+        } else if (state == AD_CLOSE) {
+            if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
+            if (auto* ui = self.Get()) ui->FreeDeco();
+        }
+    });
+}
+
+void UIManager::ClickMenu() {
+    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (cam)
+        if (auto* touch = cam->GetComponent<engine::TouchCamera>()) touch->enabled(false);
+    if (menuUI) menuUI->gameObject().SetActive(true);
+    for (auto* o : button)
+        if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) b->interactable = false;
+}
+
+void UIManager::ClickShop() {
+    // The shop screen opens here once it exists (it holds the board itself); until then the
+    // button does nothing.
+    if (!shopUI) return;
+}
+
+void UIManager::ShowWin() {
+    if (ingameUI) ingameUI->SetActive(false);
+    if (menuUI) menuUI->gameObject().SetActive(false);
+    engine::StartCoroutine(*this, ShowWinRoutine());
+    FIRhelper::logEvent("win_lv_" + std::to_string(DisplayLevel()));
+}
+
+engine::Routine UIManager::ShowWinRoutine() {
+    co_await engine::Wait(1.f);
+    // The win already advanced the ad level: one less is the level just won.
+    if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel() - 1, true, MusicOnClose);
+    co_await engine::Wait(0.5f);
+    if (winUI) winUI->SetActive(true);
+}
+
+void UIManager::ShowChestInfo() {
+    if (chestUi) {
+        chestUi->SetActive(true);
+        return;
+    }
+    // Without a chest screen the next level is played straight away.
+    if (ingameUI) ingameUI->SetActive(true);
+}
+
+void UIManager::ShowRate() {
+    GameHelper::appReview();
+}
+
+void UIManager::FreeDeco() {
+    if (LevelManager::Instance && LevelManager::Instance->tutTap)
+        LevelManager::Instance->tutTap->SetActive(false);
+    int free = PrefsUtils::Free();
+    auto atLevel = [](int n) { return PrefsUtils::Level() == n || PrefsUtils::Level1() == n; };
+    int offer = -1;
+    if (atLevel(2) && free == 0) {
+        PrefsUtils::Free(1);
+        offer = 0;
+    } else if (atLevel(3) && free == 1) {
+        PrefsUtils::Free(2);
+        offer = 1;
+    } else if (free == 2) {
+        PrefsUtils::Free(3);
+    }
+    if (offer < 0) return;
+
+    PrefsUtils::CurrenselectDeco(offer);
+    // The offer takes over the screen only where the decoration panel exists; without it the
+    // player keeps the board.
+    if (!upgradeBGPanel) return;
+    upgradeBGPanel->SetActive(true);
+    if (uiIngame) uiIngame->SetActive(false);
+    if (auto* home = uiSceneViewConreoller::Instance) {
+        home->EnableButtonClassic();
+        home->EnableButtonNewmod();
+        home->UpdateTextLevelClassic();
+        home->UpdateTextLevelNewmod();
+    }
+    if (cameraTransition::Instance && cameraTransition::Instance->Tube)
+        cameraTransition::Instance->Tube->SetActive(false);
+}
 
 }  // namespace decant

@@ -1,9 +1,18 @@
 #pragma once
-// The play screen's controller (head-up display, commands, win screen).
+// The play screen's controller: level label, restart, skip, menu and shop commands, the way to the
+// win screen and the chest screen, the free decoration after a skip, the one-time review request.
+#include <vector>
+
+#include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/ui.h"
 
 namespace decant {
+
+class MenuUI;
+class ShopUI;
+class Character;
 
 class UIManager : public engine::Behaviour {
   public:
@@ -13,11 +22,44 @@ class UIManager : public engine::Behaviour {
         if (Instance == this) Instance = nullptr;
     }
 
+    MenuUI* menuUI = nullptr;
+    ShopUI* shopUI = nullptr;
+    // The object carrying the chest progress screen; null until that screen exists.
+    engine::GameObject* chestUi = nullptr;
+    engine::GameObject* ingameUI = nullptr;
     engine::Label* level = nullptr;
+    engine::Button* restartBtn = nullptr;
+    engine::Button* skipBtn = nullptr;
+    engine::Button* menuBtn = nullptr;
+    engine::Button* shopBtn = nullptr;
+    engine::GameObject* winUI = nullptr;
+    engine::GameObject* UISceneView = nullptr;
+    Character* character = nullptr;
+    engine::Camera* cam = nullptr;
+    // Objects whose buttons are off while the menu is open.
+    std::vector<engine::GameObject*> button;
+    engine::GameObject* upgradeBGPanel = nullptr;
+    engine::GameObject* Deco = nullptr;
+    engine::GameObject* uiIngame = nullptr;
+
+    // Handlers go on the buttons here, so a press in the very first frame already works.
+    void Awake() override;
+    // The review request, at most once per install.
+    void Start() override;
 
     // Label shows "Level " followed by the shown counter of the current mode.
     void SetLevelText();
+    void ClickRestart();
+    void ClickSkipLevel();
+    void ClickMenu();
+    void ClickShop();
     void ShowWin();
+    void ShowChestInfo();
+    void ShowRate();
+    void FreeDeco();
+
+  private:
+    engine::Routine ShowWinRoutine();
 };
 
 }  // namespace decant

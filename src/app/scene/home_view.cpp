@@ -1,0 +1,48 @@
+// The home view's UI: the title and the two mode buttons with their level numbers.
+#include "app/scene/shell_screens.h"
+#include "app/scene/ui_kit.h"
+#include "shell/ui_scene_view_controller.h"
+
+namespace decant {
+using namespace uikit;
+
+namespace {
+engine::Button& ModeButton(engine::GameObject& parent, const char* name, float y, const char* sprite,
+                           const char* caption, engine::Label*& levelOut) {
+    auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {0.f, y}, .size = {360.f, 110.f}},
+                           sprite);
+    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 14.f}, .size = {340.f, 50.f}},
+         caption, 38.f);
+    auto& lv =
+        Text(b.gameObject(), "Level", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -28.f}, .size = {340.f, 36.f}},
+             "1", 26.f, {1.f, 1.f, 1.f, 0.92f}, false);
+    levelOut = &lv;
+    Text(b.gameObject(), "LevelCaption",
+         {.anchor = {0.5f, 0.5f}, .offset = {-56.f, -28.f}, .size = {80.f, 36.f}}, "Level", 26.f,
+         {1.f, 1.f, 1.f, 0.92f}, false);
+    lv.offset.x = 24.f;
+    return b;
+}
+}  // namespace
+
+void BuildHomeView(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
+    auto& home = Stretch(canvas, "HomeView");
+    s.homeView = &home.gameObject();
+    auto& g = home.gameObject();
+
+    Panel(g, "TitleBack", {.anchor = {0.5f, 1.f}, .offset = {0.f, -110.f}, .size = {380.f, 120.f}},
+          {0.99f, 0.62f, 0.3f, 0.95f}, {1.f, 0.8f, 0.42f, 0.95f}, 36.f);
+    Text(g, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -100.f}, .size = {360.f, 70.f}}, "decant", 64.f);
+    Text(g, "Subtitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -148.f}, .size = {360.f, 30.f}},
+         "sort the colours", 24.f, {1.f, 1.f, 1.f, 0.9f}, false);
+
+    s.newModeButton = &ModeButton(g, "Btn_NewMode", 250.f, "btn_green", "New mode", s.newModeLevel);
+    s.classicButton = &ModeButton(g, "Btn_Classic", 120.f, "btn_blue", "Classic", s.classicLevel);
+
+    auto& ctl = g.AddComponent<uiSceneViewConreoller>();
+    ctl.button = {s.classicButton, s.newModeButton};
+    ctl.level = {s.classicLevel, s.newModeLevel};
+    refs.homeView = &ctl;
+}
+
+}  // namespace decant

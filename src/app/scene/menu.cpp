@@ -1,0 +1,66 @@
+// The settings menu: sound and vibration switches, rate buttons, resume and close. A dim backdrop
+// takes every press so the board underneath gets none.
+#include "app/scene/shell_screens.h"
+#include "app/scene/ui_kit.h"
+#include "shell/menu_ui.h"
+
+namespace decant {
+using namespace uikit;
+
+namespace {
+engine::Button& Switch(engine::GameObject& panel, const char* name, const char* caption, float y) {
+    Text(panel, (std::string(name) + "_Caption").c_str(),
+         {.anchor = {0.f, 0.5f}, .offset = {40.f, y}, .size = {220.f, 50.f}, .pivot = {0.f, 0.5f}}, caption,
+         34.f, kInk)
+        .align = engine::TextAlign::Left;
+    return SpriteButton(panel, name, {.anchor = {1.f, 0.5f}, .offset = {-100.f, y}, .size = {120.f, 60.f}},
+                        "Bg_on");
+}
+}  // namespace
+
+void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
+    auto& back = Panel(canvas, "Menu", {}, {0.f, 0.f, 0.f, 0.55f}, {0.f, 0.f, 0.f, 0.55f}, 0.f);
+    back.stretch = true;
+    back.raycastTarget = true;
+    back.order = 10;
+    auto& g = back.gameObject();
+    s.menu = &g;
+
+    auto& panel =
+        Panel(g, "MenuPanel", {.size = {440.f, 560.f}}, {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
+    panel.raycastTarget = true;
+    auto& p = panel.gameObject();
+    Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {400.f, 60.f}}, "Settings", 46.f,
+         kInk);
+    auto& close = SpriteButton(p, "Btn_CloseMenu",
+                               {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
+                               "btn_blue", "icon_back");
+
+    auto& sound = Switch(p, "Btn_Sound", "Sound", 140.f);
+    auto& vibrate = Switch(p, "Btn_Vibrate", "Vibration", 50.f);
+
+    auto& rate =
+        SpriteButton(p, "Btn_Rate",
+                     {.anchor = {0.5f, 0.5f}, .offset = {-100.f, -60.f}, .size = {180.f, 80.f}}, "btn_blue");
+    Text(rate.gameObject(), "Caption", {.size = {170.f, 50.f}}, "Review", 30.f);
+    auto& stars = SpriteButton(p, "Btn_Stars",
+                               {.anchor = {0.5f, 0.5f}, .offset = {100.f, -60.f}, .size = {180.f, 80.f}},
+                               "btn_blue", "star", 0.7f);
+    s.rateOpenButton = &stars;
+
+    auto& resume = SpriteButton(
+        p, "Btn_Resume", {.anchor = {0.5f, 0.f}, .offset = {0.f, 80.f}, .size = {300.f, 96.f}}, "btn_green");
+    Text(resume.gameObject(), "Caption", {.size = {280.f, 60.f}}, "Resume", 40.f);
+
+    auto& menu = g.AddComponent<MenuUI>();
+    menu.resumeButton = &resume;
+    menu.closeButton = &close;
+    menu.btnRate = &rate;
+    menu.soundButton = &sound;
+    menu.vibrateButton = &vibrate;
+    menu.cam = refs.camera;
+    refs.menu = &menu;
+    g.SetActive(false);
+}
+
+}  // namespace decant

@@ -1,0 +1,64 @@
+// The play screen's head-up display: back to the room, level title, coin counter, menu, and the
+// restart, skip (for a video) and shop commands along the bottom.
+#include "app/scene/shell_screens.h"
+#include "app/scene/ui_kit.h"
+#include "progress/money_bar.h"
+
+namespace decant {
+using namespace uikit;
+
+namespace {
+// A coin counter: pill, coin sprite, number. Returns the pill's object.
+engine::GameObject& CoinCounter(engine::GameObject& parent, const Place& p) {
+    auto& pill = Panel(parent, "CoinCounter", p, {0.12f, 0.14f, 0.22f, 0.55f}, {0.2f, 0.22f, 0.32f, 0.55f},
+                       p.size.y * 0.5f);
+    auto& g = pill.gameObject();
+    Sprite(
+        g, "Coin",
+        {.anchor = {0.f, 0.5f}, .offset = {p.size.y * 0.5f, 0.f}, .size = {p.size.y - 8.f, p.size.y - 8.f}},
+        "coin");
+    auto& txt = Text(g, "Amount",
+                     {.anchor = {0.f, 0.5f},
+                      .offset = {p.size.y + 8.f, 0.f},
+                      .size = {p.size.x - p.size.y - 16.f, p.size.y},
+                      .pivot = {0.f, 0.5f}},
+                     "0", p.size.y * 0.55f);
+    txt.align = engine::TextAlign::Left;
+    g.AddComponent<MoneyBar>().txtMoney = &txt;
+    return g;
+}
+
+engine::Button& Command(engine::GameObject& parent, const char* name, float x, const char* sprite,
+                        const char* icon, const char* caption) {
+    auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 90.f}, .size = {110.f, 110.f}},
+                           sprite, icon, 0.55f);
+    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -16.f}, .size = {140.f, 30.f}},
+         caption, 22.f);
+    return b;
+}
+}  // namespace
+
+void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
+    auto& hud = Stretch(canvas, "Ingame");
+    auto& g = hud.gameObject();
+    s.ingame = &g;
+
+    s.backButton =
+        &SpriteButton(g, "Btn_Back", {.anchor = {0.f, 1.f}, .offset = {60.f, -60.f}, .size = {84.f, 84.f}},
+                      "btn_blue", "icon_back");
+    s.menuButton =
+        &SpriteButton(g, "Btn_Menu", {.anchor = {1.f, 1.f}, .offset = {-60.f, -60.f}, .size = {84.f, 84.f}},
+                      "btn_blue", "icon_menu");
+    CoinCounter(g, {.anchor = {0.5f, 1.f}, .offset = {0.f, -60.f}, .size = {190.f, 56.f}});
+    s.levelLabel =
+        &Text(g, "LevelTitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -140.f}, .size = {400.f, 60.f}},
+              "Level 1", 48.f, kInk);
+
+    s.restartButton = &Command(g, "Btn_Restart", -150.f, "btn_blue", "icon_restart", "Restart");
+    s.skipButton = &Command(g, "Btn_Skip", 0.f, "btn_green", "icon_skip", "Skip");
+    Sprite(s.skipButton->gameObject(), "Video",
+           {.anchor = {1.f, 1.f}, .offset = {-8.f, -8.f}, .size = {40.f, 40.f}}, "icon_video");
+    s.shopButton = &Command(g, "Btn_Shop", 150.f, "btn_blue", "icon_shop", "Shop");
+}
+
+}  // namespace decant

@@ -1,0 +1,64 @@
+// The canvas and its screens, and the wiring between them and the shell's controllers.
+#include "app/scene/shell_screens.h"
+#include "app/scene/ui_kit.h"
+#include "platform/camera.h"
+#include "shell/camera_transition.h"
+#include "shell/menu_ui.h"
+#include "shell/rate_ui.h"
+#include "shell/ui_manager.h"
+#include "shell/ui_scene_view_controller.h"
+
+namespace decant {
+
+void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
+    auto& canvasObj = scene.CreateObject("Canvas");
+    auto& canvas = canvasObj.AddComponent<engine::UIElement>();
+    canvas.stretch = true;
+    canvas.order = 100;  // above any other UI root
+    refs.canvas = &canvasObj;
+
+    ShellScreens s;
+    BuildHomeView(canvasObj, refs, s);
+    BuildPlayHud(canvasObj, refs, s);
+    BuildWinPanel(canvasObj, refs, s);
+    BuildMenu(canvasObj, refs, s);
+    BuildRateDialog(canvasObj, refs, s);
+
+    auto& ui = canvasObj.AddComponent<UIManager>();
+    refs.uiManager = &ui;
+    ui.menuUI = refs.menu;
+    ui.ingameUI = s.ingame;
+    ui.uiIngame = s.ingame;
+    ui.level = s.levelLabel;
+    ui.restartBtn = s.restartButton;
+    ui.skipBtn = s.skipButton;
+    ui.menuBtn = s.menuButton;
+    ui.shopBtn = s.shopButton;
+    ui.winUI = s.win;
+    ui.UISceneView = s.homeView;
+    ui.character = refs.character;
+    ui.cam = refs.camera;
+    std::vector<engine::GameObject*> blocked;
+    for (engine::Button* b : {s.restartButton, s.skipButton, s.menuButton, s.shopButton, s.backButton})
+        blocked.push_back(&b->gameObject());
+    ui.button = blocked;
+    if (refs.menu) refs.menu->button = blocked;
+    if (refs.rate && s.rateOpenButton) s.rateOpenButton->AddListener([r = refs.rate] { r->Show(); });
+
+    // The room and the play screen swap on the camera's moves; the way back is the HUD's button.
+    if (auto* ct = refs.transition) {
+        ct->txtLevel_main = s.levelLabel;
+        ct->UISceneview = s.homeView;
+        ct->Ingame = s.ingame;
+        ct->clasi = &s.classicButton->gameObject();
+        ct->newmod = &s.newModeButton->gameObject();
+        ct->mode = {s.classicLevel, s.newModeLevel};
+        s.classicButton->AddListener([ct] { ct->_classic(); });
+        s.newModeButton->AddListener([ct] { ct->_newmode(); });
+        s.backButton->AddListener([ct] { ct->back(); });
+    }
+    // The scene starts at the room.
+    s.ingame->SetActive(false);
+}
+
+}  // namespace decant

@@ -1,0 +1,33 @@
+#pragma once
+// The shell's screens, built under the canvas by BuildScreens (screens.cpp) in this order.
+#include "app/scene/scene_refs.h"
+#include "platform/scene.h"
+
+namespace decant {
+
+struct ShellScreens {
+    engine::GameObject* homeView = nullptr;  // the room UI
+    engine::GameObject* ingame = nullptr;    // the play screen's head-up display
+    engine::GameObject* menu = nullptr;
+    engine::GameObject* rate = nullptr;
+    engine::GameObject* win = nullptr;
+    engine::Label* levelLabel = nullptr;  // the play screen's level title
+    engine::Label* classicLevel = nullptr;
+    engine::Label* newModeLevel = nullptr;
+    engine::Button* classicButton = nullptr;
+    engine::Button* newModeButton = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Button* restartButton = nullptr;
+    engine::Button* skipButton = nullptr;
+    engine::Button* menuButton = nullptr;
+    engine::Button* shopButton = nullptr;
+    engine::Button* rateOpenButton = nullptr;  // in the menu: opens the rating dialog
+};
+
+void BuildHomeView(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+
+}  // namespace decant

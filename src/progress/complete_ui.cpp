@@ -1,0 +1,141 @@
+#include "progress/complete_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/ads_helper.h"
+#include "backend/fir_helper.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "progress/money_fx.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/delayed_start_launcher.h"
+#include "puzzle/game_manager.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_manager.h"
+
+namespace decant {
+namespace {
+
+engine::Image* FillOf(engine::GameObject* o) {
+    return o ? o->GetComponent<engine::Image>() : nullptr;
+}
+
+std::string Percent(int x) {
+    return std::to_string(x) + "%";
+}
+
+}  // namespace
+
+void RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
+    if (!view.panel) return;
+    int g = engine::Random::Range(20, 25);
+    int p = PrefsUtils::Exp();
+    engine::Image* fill = FillOf(view.ChestFill);
+    if (fill) fill->fillAmount = static_cast<float>(p) / 100.f;
+    if (view.exp) view.exp->text = Percent(p);
+
+    PrefsUtils::Exp(std::clamp(g + p, 0, 100));
+    int e = PrefsUtils::Exp();
+
+    engine::Weak<engine::GameObject> fillObj(view.ChestFill);
+    engine::Weak<engine::GameObject> labelObj(view.exp ? &view.exp->gameObject() : nullptr);
+    engine::Label* label = view.exp;
+    ExpBarView v = view;
+    view.panel->scene().tweens().Int(*view.panel, p, e,
+                                     [fillObj, fill, labelObj, label](int x) {
+                                         if (fillObj && fill)
+                                             fill->fillAmount = static_cast<float>(x) / 100.f;
+                                         if (labelObj && label) label->text = Percent(x);
+                                     },
+                                     {.duration = 0.75f,
+                                      .delay = animationDelay,
+                                      .onComplete = [v, bonusDelayMs] { ShowExpBonus(v, bonusDelayMs); }});
+
+    if (e >= 100) {
+        if (view.exp) view.exp->text = "100%";
+        PrefsUtils::Exp(0);
+    }
+}
+
+void ShowExpBonus(const ExpBarView& view, int bonusDelayMs) {
+    engine::Image* fill = FillOf(view.ChestFill);
+    if (!fill || fill->fillAmount < 1.f) return;
+    engine::Weak<engine::GameObject> panel(view.panel);
+    engine::Weak<engine::GameObject> bonus(view.GlassBonus);
+    DelayedStartLauncher::Instance().PerformAction(
+        [panel, bonus] {
+            if (auto* p = panel.Get()) p->SetActive(false);
+            if (auto* b = bonus.Get()) b->SetActive(true);
+        },
+        bonusDelayMs, false);
+}
+
+ExpBarView CompleteUI::View() {
+    return {.panel = &gameObject(), .ChestFill = ChestFill, .exp = exp, .GlassBonus = GlassBonus};
+}
+
+void CompleteUI::Awake() {
+    if (nextButton) nextButton->AddListener([this] { NextLevel(); });
+    if (x3Button) x3Button->AddListener([this] { GetX3Money(); });
+}
+
+void CompleteUI::OnEnable() {
+    int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    if (level) level->text = "Level " + std::to_string(shown - 1);
+    getMoney = engine::Random::Range(50, 90);
+    if (money) money->text = std::to_string(getMoney);
+    PrefsUtils::Money(PrefsUtils::Money() + getMoney);
+    if (moneyFx) {
+        moneyFx->SetActive(true);
+        if (auto* fx = moneyFx->GetComponent<MoneyFx>()) fx->PlayFx();
+    }
+    xValue = 4;
+}
+
+void CompleteUI::GetX3Money() {
+    if (AdsHelper::Instance) {
+        engine::Weak<CompleteUI> self(this);
+        AdsHelper::Instance->showGift([self](AD_State state) {
+            if (state == AD_CLOSE) {
+                if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
+            } else if (state == AD_REWARD_OK) {
+                CompleteUI* ui = self.Get();
+                if (!ui) return;
+                PrefsUtils::Money(PrefsUtils::Money() + ui->getMoney * ui->xValue);
+                if (ui->moneyFx) {
+                    ui->moneyFx->SetActive(true);
+                    if (auto* fx = ui->moneyFx->GetComponent<MoneyFx>()) fx->PlayFx2();
+                }
+                ui->xValue = 5;
+            }
+        });
+    }
+    FIRhelper::logEvent("click_x5_money");
+}
+
+void CompleteUI::NextLevel() {
+    if (GameManager::Instance) {
+        GameManager::Instance->IsWait = true;
+        GameManager::Instance->NextLevel();
+    }
+    gameObject().SetActive(false);
+    if (SoundManager::Instance) SoundManager::Instance->StopSound();
+    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
+    int current = PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+    if (current >= 2 && PrefsUtils::IsShowRate()) {
+        if (UIManager::Instance) UIManager::Instance->ShowRate();
+        PrefsUtils::IsShowRate(false);
+    }
+}
+
+void CompleteUI::GetExp() {
+    RunExpBar(View(), 0.5f, 500);
+}
+
+void CompleteUI::ShowBonus() {
+    ShowExpBonus(View(), 500);
+}
+
+}  // namespace decant

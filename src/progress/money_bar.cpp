@@ -1,0 +1,13 @@
+#include "progress/money_bar.h"
+
+#include <string>
+
+#include "progress/prefs_utils.h"
+
+namespace decant {
+
+void MoneyBar::Update() {
+    if (txtMoney) txtMoney->text = std::to_string(PrefsUtils::Money());
+}
+
+}  // namespace decant

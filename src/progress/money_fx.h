@@ -1,0 +1,33 @@
+#pragma once
+// Flying coins: the children of this object are the coin sprites. PlayFx sends them straight to
+// endPos one after another; PlayFx2 bursts them outwards first.
+//
+// The coins are UI images: their transforms move in canvas units (unitPixels reference px each,
+// from the centre of this element), and every frame each coin's UI offset follows its transform.
+#include <glm/glm.hpp>
+
+#include "platform/object.h"
+
+namespace decant {
+
+class MoneyFx : public engine::Behaviour {
+  public:
+    engine::Transform* endPos = nullptr;
+    float moveTime = 0.35f;
+    float maxDistance = 0.35f;  // scatter radius of the burst
+    glm::vec3 firstPos{0.f};    // the coins' common local start position
+    float unitPixels = 100.f;   // reference px per transform unit
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+    void PlayFx();
+    void PlayFx2();
+    void ResetFx();
+
+  private:
+    void Follow();
+};
+
+}  // namespace decant

@@ -1,0 +1,106 @@
+#include "shell/camera_transition.h"
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/touch_camera.h"
+#include "platform/tween.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/character.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+
+namespace decant {
+namespace {
+engine::Button* ButtonOf(engine::GameObject* o) {
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+}  // namespace
+
+void cameraTransition::Awake() {
+    if (!views.empty()) currentView = views[0];
+}
+
+void cameraTransition::ShowAll(const std::vector<engine::GameObject*>& objects, bool on) {
+    for (auto* o : objects)
+        if (o) o->SetActive(on);
+}
+
+void cameraTransition::SetModeButtons(bool on) {
+    if (auto* b = ButtonOf(clasi)) b->interactable = on;
+    if (auto* b = ButtonOf(newmod)) b->interactable = on;
+}
+
+void cameraTransition::Move(std::function<void()> complete) {
+    if (!currentView) return;
+    auto& tweens = scene().tweens();
+    tweens.KillTarget(transform());
+    float d = glm::distance(transform().Position(), currentView->Position());
+    float duration = transitionSpeed > 0.f ? d / transitionSpeed : 0.f;
+    tweens.Move(transform(), currentView->Position(),
+                {.duration = duration, .onComplete = std::move(complete)});
+    tweens.Rotate(transform(), currentView->EulerAngles(), {.duration = duration});
+}
+
+engine::Routine cameraTransition::_wait(bool tru, float time) {
+    if (UISceneview) UISceneview->SetActive(tru);
+    if (Ingame) Ingame->SetActive(!tru);
+    if (GameManager::Instance) GameManager::Instance->isInGame = !tru;
+    co_await engine::Wait(time);
+    if (auto* touch = GetComponent<engine::TouchCamera>()) touch->enabled(tru);
+    SetModeButtons(tru);
+}
+
+// modeIndex 0: classic, 1: new mode.
+void cameraTransition::Enter(int modeIndex) {
+    isPlay = true;
+    int shown = modeIndex == 0 ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2();
+    if (txtLevel_main) txtLevel_main->text = "Level " + std::to_string(shown);
+    if (static_cast<int>(mode.size()) > modeIndex && mode[modeIndex])
+        mode[modeIndex]->text = std::to_string(shown);
+
+    PrefsUtils::lastplayMode(modeIndex + 1);
+    if (auto* b = ButtonOf(modeIndex == 0 ? clasi : newmod)) b->interactable = false;
+    PrefsUtils::checkmode(modeIndex == 1);
+    PrefsUtils::Mode(2);
+
+    if (views.size() > 1) currentView = views[1];
+    engine::StartCoroutine(*this, _wait(false, 0.f));
+    if (character) character->OnHello();
+    ShowAll(DecoDisable, false);
+
+    engine::Weak<engine::GameObject> tube(Tube);
+    Move([tube] {
+        if (auto* t = tube.Get()) t->SetActive(true);
+        // The mode is read on arrival: a later entry may have changed it.
+        if (LevelManager::Instance)
+            LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
+                                                                      : PrefsUtils::Level());
+    });
+}
+
+void cameraTransition::_classic() {
+    Enter(0);
+}
+
+void cameraTransition::_newmode() {
+    Enter(1);
+}
+
+void cameraTransition::back() {
+    isPlay = false;
+    if (LevelManager::Instance && LevelManager::Instance->tutTap)
+        LevelManager::Instance->tutTap->SetActive(false);
+    if (GameManager::Instance && GameManager::Instance->IsWin) return;
+
+    if (!mode.empty() && mode[0]) mode[0]->text = std::to_string(PrefsUtils::CurrentLevel1());
+    if (mode.size() > 1 && mode[1]) mode[1]->text = std::to_string(PrefsUtils::CurrentLevel2());
+
+    if (!views.empty()) currentView = views[0];
+    engine::StartCoroutine(*this, _wait(true, 1.f));
+    Move(nullptr);
+    if (Tube) Tube->SetActive(false);
+    ShowAll(DecoDisable, true);
+}
+
+}  // namespace decant

@@ -1,0 +1,36 @@
+#pragma once
+// The home view's two mode buttons (0 classic, 1 new mode) and their level labels.
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace decant {
+
+class uiSceneViewConreoller : public engine::Behaviour {
+  public:
+    static inline uiSceneViewConreoller* Instance = nullptr;
+    uiSceneViewConreoller() { Instance = this; }
+    ~uiSceneViewConreoller() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    std::vector<engine::Button*> button;  // 0 classic, 1 new mode
+    std::vector<engine::Label*> level;    // 0 classic, 1 new mode
+
+    // The labels start with the shown level of each mode, as the way back sets them.
+    void Start() override;
+
+    void EnableButtonClassic() { SetButton(0, true); }
+    void EnableButtonNewmod() { SetButton(1, true); }
+    void DisableButtonClassic() { SetButton(0, false); }
+    void DisableButtonNewmod() { SetButton(1, false); }
+    void UpdateTextLevelClassic();
+    void UpdateTextLevelNewmod();
+
+  private:
+    void SetButton(size_t i, bool on);
+    void SetLabel(size_t i, int value);
+};
+
+}  // namespace decant
