@@ -203,7 +203,9 @@ void ParticleSystem::Update() {
         p.position += p.velocity * dt;
         p.age += dt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    // A thousandth of a frame of slack: float sums of frame times fall just short of the lifetime.
+    const float slack = dt * 1e-3f;
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= p.lifetime - slack; });
     if (!playing_) return;
     float before = elapsed_;
     elapsed_ += dt;

@@ -41,7 +41,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // A sprite is a named picture; the renderer draws it from the procedural atlas by name.
 struct Sprite {
-    std::string name;
+    std::string name{};
     glm::vec2 size{1.f, 1.f};  // world units at scale 1
     glm::vec4 tint{1.f};
 };
@@ -183,9 +183,9 @@ class ParticleSystem : public Behaviour {
 class Animator : public Behaviour {
   public:
     struct State {
-        std::string name;
-        float length = 1.f;     // seconds; <= 0 stays forever
-        std::string exitState;  // entered when the state ends; empty stays
+        std::string name{};
+        float length = 1.f;       // seconds; <= 0 stays forever
+        std::string exitState{};  // entered when the state ends; empty stays
         bool loop = false;
     };
     void AddState(State s);

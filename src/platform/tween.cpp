@@ -328,13 +328,16 @@ void TweenRunner::KillObject(ObjectId id) {
 }
 
 bool TweenRunner::IsActive(TweenId id) const {
-    return impl_->FindLive(id) != nullptr;
+    // A tween of an object destroyed this frame is already gone, though swept only at frame end.
+    const Tween* t = impl_->FindLive(id);
+    return t && t->OwnerAlive();
 }
 
 size_t TweenRunner::ActiveCount() const {
     size_t n = 0;
     for (auto* list : {&impl_->tweens, &impl_->added})
-        n += static_cast<size_t>(std::count_if(list->begin(), list->end(), [](auto& t) { return !t.dead; }));
+        n += static_cast<size_t>(
+            std::count_if(list->begin(), list->end(), [](auto& t) { return !t.dead && t.OwnerAlive(); }));
     return n;
 }
 

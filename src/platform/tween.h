@@ -58,7 +58,7 @@ struct TweenDef {
     Ease ease = Ease::OutQuad;
     int loops = 1;  // -1 loops forever
     LoopType loopType = LoopType::Restart;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = nullptr;  // an initializer keeps designated-init use warning-free
 };
 
 using TweenId = uint64_t;
