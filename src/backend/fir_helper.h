@@ -1,0 +1,43 @@
+#pragma once
+// The analytics facade. logEvent never fails and returns at once; events made before the service
+// has started are held and delivered when it starts. The local service appends each event as one
+// JSON line to analytics.jsonl in the data folder and writes it to the debug log. At start it also
+// reads the remote configuration (remote_config.json in the data folder, an object of strings).
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace decant {
+
+class FIRhelper {
+  public:
+    static void logEvent(std::string_view name);
+    // Starts the service: applies the remote configuration and delivers the held events.
+    static void Start();
+    static bool Started();
+    // Events logged while not started (tests).
+    static size_t HeldCount();
+    static void ResetForTests();
+
+    // The remote configuration text as an object of string values; nothing (and why) when broken.
+    static std::optional<std::map<std::string, std::string>> ParseRemoteConfig(std::string_view text,
+                                                                               std::string& error);
+    // Writes the values into the store: "config_mode", "level_data" through PrefsUtils, "cf_" keys as
+    // strings or integers for the ad facade.
+    static void ApplyRemoteConfig(const std::map<std::string, std::string>& values);
+};
+
+}  // namespace decant
+
+#include "platform/object.h"
+
+namespace decant {
+
+// Starts the analytics service with the first frame of the scene.
+class FIRhelperService : public engine::Behaviour {
+  public:
+    void Start() override { FIRhelper::Start(); }
+};
+
+}  // namespace decant

@@ -1,0 +1,39 @@
+#pragma once
+// The game session: the flags that gate input (IsWin, IsWait, isInGame), first-run ownership keys,
+// the start-up ads, the win sequence and the step to the next level.
+#include "platform/object.h"
+
+namespace decant {
+
+class GameManager : public engine::Behaviour {
+  public:
+    static inline GameManager* Instance = nullptr;
+    GameManager() { Instance = this; }
+    ~GameManager() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    engine::GameObject* adsLoading = nullptr;  // overlay while the start-up interstitial opens
+    engine::GameObject* fxWin = nullptr;       // win effect
+    bool IsWin = false;
+    bool IsWait = true;
+    bool isInGame = false;
+
+    // A start-up interstitial is pending; clearing it also hides the overlay.
+    static bool showStartAds() { return adStart; }
+    static void showStartAds(bool value);
+
+    void OnWin();
+    void NextLevel();
+    void HideWinFx();
+    void ShowBanner();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    static inline bool adStart = false;
+};
+
+}  // namespace decant

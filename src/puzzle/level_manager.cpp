@@ -1,0 +1,219 @@
+// Level loading: file lookup, the board build in its fixed order, the two layouts, the tutorial
+// hand's starting place.
+#include "puzzle/level_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "backend/fir_helper.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/tube.h"
+#include "shell/camera_transition.h"
+#include "shell/ui_manager.h"
+
+namespace decant {
+namespace {
+
+float RowX(int k, int m) {
+    const int full = 4 * (m / 4);
+    if (k < full) return 1.75f * static_cast<float>(k % 4);
+    // The last partial row: k mod r, the index itself modulo the row's size.
+    const int r = m % 4;
+    return static_cast<float>(4 - r) - 0.35f + 1.75f * static_cast<float>(k % r);
+}
+
+std::optional<LevelData> ParseChecked(const std::string& text, const std::string& where, int paletteSize) {
+    LevelParseResult parsed = ParseLevelData(text);
+    if (!parsed.level) {
+        engine::Log::Error("LevelManager: " + where + " is broken: " + parsed.error);
+        return std::nullopt;
+    }
+    if (std::string why = ValidateLevel(*parsed.level, paletteSize); !why.empty()) {
+        engine::Log::Error("LevelManager: " + where + " cannot be played: " + why);
+        return std::nullopt;
+    }
+    return std::move(parsed.level);
+}
+
+}  // namespace
+
+glm::vec3 LevelManager::BoardPosition(int k, int m) {
+    float y;
+    if (m <= 4)
+        y = 2.45f;
+    else if (m <= 8)
+        y = k < 4 ? 1.2625f : 3.2125f;
+    else
+        y = 0.5f + (k >= 8 && k <= 11 ? 1.7f : 1.85f) * static_cast<float>(k / 4);
+    return {RowX(k, m), y, static_cast<float>(k / 4)};
+}
+
+glm::vec3 LevelManager::RequirePosition(int j, int n) {
+    float y;
+    if (n <= 4)
+        y = 2.45f;
+    else if (n <= 8)
+        y = j < 4 ? 1.475f : 3.425f;
+    else
+        y = 0.75f + (j >= 8 && j <= 11 ? 2.15f : 2.25f) * static_cast<float>(j / 4);
+    return {RowX(j, n), y, static_cast<float>(j / 4)};
+}
+
+float LevelManager::RequireBgHeight(int n) {
+    if (n >= 9) return 4.0f;
+    if (n >= 5) return 3.4f;
+    return 1.9f;
+}
+
+std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
+    const auto playMode = PrefsUtils::CurrentPlayMode();
+    const std::string device = PrefsUtils::LevelDevicePath(playMode, lvID);
+    if (engine::file::Exists(device)) {
+        if (auto text = engine::file::ReadAllText(device)) {
+            if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) return level;
+        } else {
+            engine::Log::Error("LevelManager: device file " + device + " could not be read");
+        }
+        engine::Log::Warning("LevelManager: using the packaged level instead of " + device);
+    }
+    const std::string name = PrefsUtils::LevelResourceName(playMode, lvID);
+    auto text = engine::Resources::LoadText(name);
+    if (!text) {
+        engine::Log::Error("LevelManager: no level file " + name +
+                           " on the device or among the packaged levels");
+        return std::nullopt;
+    }
+    return ParseChecked(*text, "packaged level " + name, paletteSize);
+}
+
+void LevelManager::Start() {
+    if (mode[0]) mode[0]->text = std::to_string(PrefsUtils::CurrentLevel1());
+    if (mode[1]) mode[1]->text = std::to_string(PrefsUtils::CurrentLevel2());
+}
+
+void LevelManager::LoadLevel(int lvID) {
+    const int palette = TubeTexture.empty()
+                            ? kColourCount
+                            : std::min<int>(kColourCount, static_cast<int>(TubeTexture.size()));
+    std::optional<LevelData> level = ReadLevel(lvID, palette);
+    if (!level) {
+        // Keep what is on the board and hand control back, so the player can leave or retry.
+        engine::Log::Error("LevelManager: level " + std::to_string(lvID) + " of " +
+                           PrefsUtils::LevelFolder() + " is not playable; the board stays as it was");
+        if (selectTube) PutDown(selectTube);
+        selectTube = nullptr;
+        isMove = false;
+        ++loads_;
+        if (GameManager::Instance) {
+            GameManager::Instance->IsWin = false;
+            GameManager::Instance->HideWinFx();
+        }
+        ShowQuest();
+        return;
+    }
+    leveData = std::move(*level);
+    complete = {};
+
+    auto& sc = scene();
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        sc.tweens().KillObject(tubes[i]->gameObject().Id());
+        sc.Destroy(tubes[i]->gameObject());
+    }
+    // Every required tube goes, also when the pattern had more of them than the board has tubes.
+    for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
+
+    ++loads_;
+    stepTut = 0;
+    selectTube = nullptr;
+    isMove = false;
+    if (GameManager::Instance) {
+        GameManager::Instance->IsWin = false;
+        GameManager::Instance->HideWinFx();
+    }
+    if (UIManager::Instance) UIManager::Instance->SetLevelText();
+
+    tubes = {};
+    requireTubes = {};
+    require = leveData.requireData;
+    try {
+        BuildBoard();
+    } catch (const std::out_of_range& e) {
+        // Validation keeps this from happening; a level that still trips the indexer plays without it.
+        engine::Log::Error(std::string("LevelManager: level ") + std::to_string(lvID) +
+                           " is malformed: " + e.what());
+    }
+    PlaceHand();
+
+    const int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    FIRhelper::logEvent("play_lv" + std::to_string(shown));
+    if (Instance) Instance->ShowQuest();
+}
+
+void LevelManager::BuildBoard() {
+    auto& sc = scene();
+    engine::GameObject* board = gameObject().ChildCount() > 0 ? &gameObject().Child(0) : &gameObject();
+    engine::GameObject* quest = gameObject().ChildCount() > 1 ? &gameObject().Child(1) : &gameObject();
+
+    std::vector<Data> required;
+    for (const Data& d : leveData.requireData)
+        if (d.Item(0) != 0) required.push_back(d);
+    const int n = static_cast<int>(required.size());
+    if (tubeReqTemplate) {
+        for (int j = 0; j < n; ++j) {
+            engine::GameObject& obj = sc.Instantiate(tubeReqTemplate, quest);
+            Tube* t = obj.GetComponent<Tube>();
+            if (!t) continue;
+            if (auto* box = obj.GetComponent<engine::BoxCollider>()) box->enabled = false;
+            t->tubeColors = required[j]._items;
+            obj.transform().LocalPosition(RequirePosition(j, n));
+            t->Init(false);
+            requireTubes.push_back(t);
+        }
+    }
+    if (requireBg) requireBg->size = {5.5f, RequireBgHeight(n)};
+
+    if (tubeTemplates.empty()) {
+        engine::Log::Error("LevelManager: no tube templates in the scene");
+        return;
+    }
+    int skin = PrefsUtils::CurrentTubeId();
+    if (skin < 1 || skin > static_cast<int>(tubeTemplates.size())) {
+        engine::Log::Warning("LevelManager: tube skin " + std::to_string(skin) +
+                             " does not exist; using skin 1");
+        skin = 1;
+    }
+    const int m = static_cast<int>(leveData.data.size());
+    for (int k = 0; k < m; ++k) {
+        engine::GameObject& obj = sc.Instantiate(tubeTemplates[skin - 1], board);
+        Tube* t = obj.GetComponent<Tube>();
+        if (!t) continue;
+        t->tubeColors = leveData.data[k]._items;
+        obj.transform().LocalPosition(BoardPosition(k, m));
+        t->Init(true);
+        tubes.push_back(t);
+    }
+}
+
+void LevelManager::PlaceHand() {
+    if (!tutTap) return;
+    const bool classic = !PrefsUtils::checkmode();
+    int at = -1;
+    if ((classic && PrefsUtils::Level() == 1) || (!classic && PrefsUtils::Level1() == 1))
+        at = 1;
+    else if (!classic && PrefsUtils::Level1() == 2)
+        at = 0;
+    const bool atPlay = cameraTransition::Instance && cameraTransition::Instance->isPlay;
+    if (at >= 0 && atPlay && at < static_cast<int>(tubes.size())) {
+        tutTap->SetActive(true);
+        tutTap->transform().Position(tubes[at]->transform().Position());
+    } else {
+        tutTap->SetActive(false);
+    }
+}
+
+}  // namespace decant

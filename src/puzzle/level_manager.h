@@ -1,0 +1,110 @@
+#pragma once
+// The puzzle board controller: loads a level file, builds one Tube per entry in rows of four, runs
+// the tap-and-pour move controller every frame and the win check after each pour.
+//
+// Sections (by file): level_manager.cpp loading and layout · level_manager_input.cpp the move
+// controller and tutorials · level_manager_win.cpp the win check and the quest panel.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "puzzle/level_data.h"
+
+namespace decant {
+
+class Tube;
+class Character;
+
+class LevelManager : public engine::Behaviour {
+  public:
+    static inline LevelManager* Instance = nullptr;
+    LevelManager() { Instance = this; }
+    ~LevelManager() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    std::vector<engine::Template> tubeTemplates;  // one per tube skin; skin s uses s - 1
+    engine::Template tubeReqTemplate;
+    engine::SpriteRenderer* requireBg = nullptr;
+    engine::GameObject* tutTap = nullptr;
+    Character* character = nullptr;
+    std::vector<engine::SpritePtr> TubeSprites;
+    std::vector<engine::TexturePtr> TubeTexture;
+    uint32_t layerMask = engine::kAllLayers;
+    Tube* selectTube = nullptr;
+    std::vector<Tube*> tubes;
+    std::vector<Tube*> requireTubes;
+    std::vector<Data> require;
+    std::vector<std::string> complete;
+    bool isMove = false;
+    int stepTut = 0;
+    float up = 0.35f;
+    std::array<engine::Label*, 2> mode{nullptr, nullptr};
+    LevelData leveData;
+
+    void LoadLevel(int lvID);
+    void ShowQuest();
+    void HideQuest();
+    bool CheckWin(Tube* tube);
+
+    // Layout of board tube k of m (under child 0) and of required tube j of n (under child 1).
+    static glm::vec3 BoardPosition(int k, int m);
+    static glm::vec3 RequirePosition(int j, int n);
+    static float RequireBgHeight(int n);
+    // Tilt angle and pour offset for a run whose lowest layer is in slot `index`.
+    struct PourPose {
+        float angle;
+        glm::vec2 offset;
+    };
+    static PourPose PourPoseFor(int index);
+
+    // The level file text for lvID of the current play mode: device file first, then the packaged
+    // resource; a file that is broken is logged and skipped. Nothing when neither serves.
+    static std::optional<LevelData> ReadLevel(int lvID, int paletteSize = kColourCount);
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    struct PourContext {
+        engine::Weak<Tube> source;
+        engine::Weak<Tube> tube;  // the target
+        int fillCount = 0;        // layers that move (what fits of the run)
+        glm::vec3 sepos{0.f};
+        float dis = 0.f;
+        float duration = 0.f;
+        uint64_t level = 0;  // the load the pour belongs to
+    };
+
+    void FirstTap(Tube* tapped);
+    void SecondTap(Tube* tapped, const engine::Ray& ray);
+    void Lift(Tube* t);
+    void PutDown(Tube* t);
+    void Refuse();
+    void StartPour(Tube* s, Tube* d, const engine::Ray& ray);
+    void OnTiltDone(const PourContext& ctx);
+    void OnReturnDone(const PourContext& ctx);
+    int TubeIndex(const Tube* t) const;
+    int CurrentLevel() const;
+    void HandTo(int t, bool prime);
+    void ShowHand(bool show);
+    // Tutorial gates: false refuses the tap.
+    bool FirstTapGate(int tapped);
+    bool SecondTapGate(int tapped, int source);
+    void TutorialPourFinished(int target);
+    void PlaceHand();
+    void BuildBoard();
+
+    uint64_t loads_ = 0;
+};
+
+}  // namespace decant

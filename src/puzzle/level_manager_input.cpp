@@ -1,0 +1,335 @@
+// The move controller: taps through the main camera's ray, lift, switch, refuse, the pour
+// animation, and the scripted tutorials of the first levels.
+#include <algorithm>
+#include <limits>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/board_rules.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/tube.h"
+#include "shell/sound_manager.h"
+
+namespace decant {
+namespace {
+
+void Play(const char* clip) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayOneShot(clip);
+}
+
+enum class Tutorial { None, Classic1, New1, New2, Classic2 };
+
+Tutorial CurrentTutorial() {
+    if (!PrefsUtils::checkmode()) {
+        if (PrefsUtils::Level() == 1) return Tutorial::Classic1;
+        if (PrefsUtils::Level() == 2 && PrefsUtils::Mode() == 2) return Tutorial::Classic2;
+        return Tutorial::None;
+    }
+    if (PrefsUtils::Level1() == 1) return Tutorial::New1;
+    if (PrefsUtils::Level1() == 2 && PrefsUtils::Mode() == 2) return Tutorial::New2;
+    return Tutorial::None;
+}
+
+}  // namespace
+
+LevelManager::PourPose LevelManager::PourPoseFor(int index) {
+    switch (index) {
+        case 0:
+            return {90.f, {1.35f, 3.125f}};
+        case 1:
+            return {70.f, {1.45f, 2.675f}};
+        case 2:
+            return {50.f, {1.25f, 2.225f}};
+        default:
+            return {36.f, {1.1f, 1.9f}};
+    }
+}
+
+int LevelManager::CurrentLevel() const {
+    return PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+}
+
+int LevelManager::TubeIndex(const Tube* t) const {
+    auto it = std::find(tubes.begin(), tubes.end(), t);
+    return it == tubes.end() ? -1 : static_cast<int>(it - tubes.begin());
+}
+
+void LevelManager::Update() {
+    if (GameManager::Instance && (GameManager::Instance->IsWin || GameManager::Instance->IsWait)) return;
+    if (isMove) return;
+    auto& input = scene().input();
+    if (!input.GetMouseButtonDown(0)) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(input.mousePosition());
+    auto hit = engine::Physics::Raycast(scene(), ray, std::numeric_limits<float>::infinity(), layerMask);
+    if (!hit) return;
+    Tube* tapped = hit->collider->GetComponent<Tube>();
+    if (!tapped || TubeIndex(tapped) < 0) return;
+    if (!selectTube)
+        FirstTap(tapped);
+    else
+        SecondTap(tapped, ray);
+}
+
+void LevelManager::Lift(Tube* t) {
+    auto p = t->transform().LocalPosition();
+    t->transform().LocalPosition({p.x, p.y + up, p.z});
+    t->SetShadowUp();
+}
+
+void LevelManager::PutDown(Tube* t) {
+    auto p = t->transform().LocalPosition();
+    t->transform().LocalPosition({p.x, p.y - up, p.z});
+    t->SetShadowDown();
+}
+
+void LevelManager::Refuse() {
+    if (selectTube) PutDown(selectTube);
+    selectTube = nullptr;
+    Play("merge_failed");
+}
+
+void LevelManager::FirstTap(Tube* tapped) {
+    selectTube = tapped;
+    if (!FirstTapGate(TubeIndex(tapped))) {
+        selectTube = nullptr;
+        return;
+    }
+    if (tapped->IsNone()) {
+        selectTube = nullptr;
+        return;
+    }
+    Lift(tapped);
+    Play("ConnectingPeople");
+}
+
+void LevelManager::SecondTap(Tube* d, const engine::Ray& ray) {
+    Tube* s = selectTube;
+    if (!SecondTapGate(TubeIndex(d), TubeIndex(s))) return;
+    const int mode = PrefsUtils::Mode();
+    if (mode == 3 && rules::Mode3Refuses(*s->tubeColors, *d->tubeColors)) {
+        Refuse();
+        return;
+    }
+    const bool freePour = CurrentLevel() <= rules::FreePourLimit(mode);
+    if (d == s) {
+        if (!freePour) {
+            Refuse();
+            return;
+        }
+        // A pour onto itself moves nothing: the tube just goes back down.
+        PutDown(s);
+        selectTube = nullptr;
+        return;
+    }
+    if (!s->CheckFill(*d) && !freePour) {
+        PutDown(s);
+        Lift(d);
+        selectTube = d;
+        return;
+    }
+    // A free pour into a full tube has nothing to move.
+    if (rules::FreeSlots(*d->tubeColors) == 0) {
+        Refuse();
+        return;
+    }
+    StartPour(s, d, ray);
+}
+
+void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
+    const auto run = s->GetFillCount();
+    // Only what fits leaves the source; the tilt follows the lowest layer that actually moves.
+    const int moved = std::min(run.count, rules::FreeSlots(*d->tubeColors));
+    const int index = run.index + (run.count - moved);
+
+    const glm::vec3 sp = s->transform().Position();
+    const glm::vec3 dp = d->transform().Position();
+    const bool right = sp.x < 0.f ? sp.x < dp.x : sp.x <= dp.x;
+    PourPose pose = PourPoseFor(index);
+    pose.offset.y += dp.z < 1.5f ? dp.z * 0.25f : dp.z * 0.3f;
+
+    PourContext ctx;
+    ctx.source = s;
+    ctx.tube = d;
+    ctx.fillCount = moved;
+    ctx.sepos = sp - glm::vec3(0.f, up, 0.f);
+    ctx.level = loads_;
+    s->SetFxDir(right ? 1 : -1);
+
+    // The pouring x: where the ray from the camera towards the target passes at the target's depth
+    // in front of the board.
+    const glm::vec3 o = ray.origin;
+    const glm::vec3 toward = dp - o;
+    const float len = glm::length(toward);
+    const glm::vec3 dir = len > 0.f ? toward / len : glm::vec3(0.f, 0.f, 1.f);
+    const float along = glm::length(o - glm::vec3(dp.x, dp.y, -1.f));
+    const float px = (o + dir * along).x;
+    const glm::vec3 p(right ? px - pose.offset.x : px + pose.offset.x, dp.y + pose.offset.y, -0.76f);
+    ctx.dis = glm::length(sp - p);
+    ctx.duration = std::clamp(ctx.dis, 0.f, 10.f) / 13.f;
+
+    isMove = true;
+    if (s->shadow) s->shadow->SetActive(false);
+    s->SetReComplete(-1);
+
+    auto& tw = scene().tweens();
+    auto& tr = s->transform();
+    tw.RotateLocal(tr, {0.f, 0.f, right ? -pose.angle : pose.angle},
+                   {.duration = ctx.duration, .ease = engine::Ease::OutQuad, .onComplete = [this, ctx] {
+                        OnTiltDone(ctx);
+                    }});
+    tw.Move(tr, p, {.duration = ctx.duration, .ease = engine::Ease::OutQuad});
+    tw.Scale(tr, glm::vec3(0.65f), {.duration = ctx.duration, .ease = engine::Ease::OutQuad});
+}
+
+void LevelManager::OnTiltDone(const PourContext& ctx) {
+    Tube* s = ctx.source.Get();
+    Tube* d = ctx.tube.Get();
+    if (ctx.level != loads_ || !s || !d) return;
+    const int moved = s->SendColor(*d);
+    const float delay = static_cast<float>(moved) * 0.5f;
+    auto& tw = scene().tweens();
+    auto& tr = s->transform();
+    tw.Move(tr, ctx.sepos, {.duration = ctx.duration, .delay = delay, .ease = engine::Ease::InOutQuad});
+    tw.Scale(tr, glm::vec3(0.7f),
+             {.duration = ctx.duration, .delay = delay, .ease = engine::Ease::InOutQuad});
+    tw.RotateLocal(tr, glm::vec3(0.f),
+                   {.duration = ctx.duration,
+                    .delay = delay,
+                    .ease = engine::Ease::InOutQuad,
+                    .onComplete = [this, ctx] { OnReturnDone(ctx); }});
+}
+
+void LevelManager::OnReturnDone(const PourContext& ctx) {
+    Tube* s = ctx.source.Get();
+    Tube* d = ctx.tube.Get();
+    if (ctx.level != loads_ || !s || !d) return;
+    if (GameManager::Instance && GameManager::Instance->IsWin) return;
+    TutorialPourFinished(TubeIndex(d));
+    if (s->shadow) s->shadow->SetActive(true);
+    s->SetShadowDown();
+    CheckWin(d);
+    isMove = false;
+    selectTube = nullptr;
+}
+
+// ---- tutorials --------------------------------------------------------------------------------
+
+void LevelManager::HandTo(int t, bool prime) {
+    if (!tutTap || t < 0 || t >= static_cast<int>(tubes.size())) return;
+    glm::vec3 p = tubes[t]->transform().Position();
+    if (prime) p.x -= 0.15f;
+    tutTap->transform().Position(p);
+}
+
+void LevelManager::ShowHand(bool show) {
+    if (tutTap) tutTap->SetActive(show);
+}
+
+bool LevelManager::FirstTapGate(int t) {
+    switch (CurrentTutorial()) {
+        case Tutorial::Classic1: {
+            struct Step {
+                int only, handTo;
+            };
+            // stepTut 0, 2, 4: the one tube accepted and where the hand goes next.
+            static constexpr Step kSteps[] = {{1, 2}, {-1, -1}, {0, 2}, {-1, -1}, {0, 1}};
+            if (stepTut < 0 || stepTut > 4 || kSteps[stepTut].only < 0) return true;
+            if (t != kSteps[stepTut].only) return false;
+            HandTo(kSteps[stepTut].handTo, true);
+            ++stepTut;
+            return true;
+        }
+        case Tutorial::New1:
+            if (t == 0 && stepTut >= 0 && stepTut <= 8 && stepTut % 2 == 0) return false;
+            HandTo(0, false);
+            ++stepTut;
+            return true;
+        case Tutorial::New2: {
+            // stepTut 0..6: the one tube accepted (odd steps only gate) and where the hand goes.
+            struct Step {
+                int only, handTo;
+            };
+            static constexpr Step kSteps[] = {{0, 2}, {2, -1}, {1, 2}, {2, -1}, {0, 1}, {-1, -1}, {0, 2}};
+            if (stepTut < 0 || stepTut > 6 || kSteps[stepTut].only < 0) return true;
+            if (t != kSteps[stepTut].only) return false;
+            if (kSteps[stepTut].handTo >= 0) {
+                HandTo(kSteps[stepTut].handTo, false);
+                ++stepTut;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+bool LevelManager::SecondTapGate(int t, int source) {
+    switch (CurrentTutorial()) {
+        case Tutorial::Classic1: {
+            int only = -1;
+            if (stepTut == 1 || stepTut == 3) only = 2;
+            if (stepTut == 5) only = 1;
+            if (only < 0) return true;
+            if (t != only) return false;
+            ShowHand(false);
+            return true;
+        }
+        case Tutorial::New1:
+            if (t == source) return false;
+            ++stepTut;
+            ShowHand(false);
+            return true;
+        case Tutorial::New2: {
+            int only = -1;
+            if (stepTut == 1 || stepTut == 3 || stepTut >= 7) only = 2;
+            if (stepTut == 5) only = 1;
+            if (only < 0) return true;
+            if (t != only) return false;
+            ShowHand(false);
+            return true;
+        }
+        case Tutorial::Classic2:
+            ShowHand(false);
+            return true;
+        default:
+            return true;
+    }
+}
+
+void LevelManager::TutorialPourFinished(int target) {
+    switch (CurrentTutorial()) {
+        case Tutorial::Classic1:
+            if ((stepTut == 1 || stepTut == 3) && target == 2) {
+                HandTo(0, false);
+                ShowHand(true);
+                ++stepTut;
+            }
+            break;
+        case Tutorial::New1:
+            if (stepTut == 1 || stepTut == 3 || stepTut == 5 || stepTut == 7) {
+                HandTo(0, false);
+                ShowHand(true);
+                ++stepTut;
+            }
+            break;
+        case Tutorial::New2:
+            if (stepTut == 1 || stepTut == 3 || stepTut == 5) {
+                HandTo(stepTut == 1 ? 1 : 0, false);
+                ShowHand(true);
+                ++stepTut;
+            } else if (stepTut == 7) {
+                ShowHand(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace decant
