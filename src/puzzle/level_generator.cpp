@@ -124,13 +124,14 @@ std::string LevelKey(const Board& board) {
     return key;
 }
 
-std::vector<GeneratedLevel> GenerateLevels(PlayMode mode, uint64_t seed,
-                                           const std::function<void(int)>& progress) {
-    const rules::RuleSet rules = PackRules(mode);
-    std::vector<GeneratedLevel> levels;
-    std::set<std::string> seen;
-    auto keyOf = [](const Board& b) { return LevelKey(b); };
+namespace {
 
+void GenerateMode(PlayMode mode, uint64_t seed, std::set<std::string>& seen,
+                  std::vector<GeneratedLevel>& levels,
+                  const std::function<void(const GeneratedLevel&)>& progress) {
+    const rules::RuleSet rules = PackRules(mode);
+    auto keyOf = [](const Board& b) { return LevelKey(b); };
+    int first = 1;
     for (const auto& t : Tutorials()) {
         if (t.mode != mode) continue;
         GeneratedLevel g{mode, t.level, MakeLevel(t.board, t.pours, rules), t.pours, 0, 0};
@@ -139,16 +140,15 @@ std::vector<GeneratedLevel> GenerateLevels(PlayMode mode, uint64_t seed,
             for (int32_t v : tube)
                 if (v) colours.insert(v);
         g.colours = static_cast<int>(colours.size());
-        seen.insert(keyOf(t.board));
         levels.push_back(std::move(g));
-        if (progress) progress(t.level);
+        if (progress) progress(levels.back());
+        first = std::max(first, t.level + 1);
     }
 
     SolverOptions options;
     options.rules = rules;
     options.nodeBudget = kCandidateBudget;
     options.fallbackBudget = 0;
-    const int first = static_cast<int>(levels.size()) + 1;
     for (int number = first; number <= PackLevelCount(mode); ++number) {
         const LevelShape shape = ShapeOf(mode, number);
         std::mt19937_64 rng(seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(number) * 2 +
@@ -185,8 +185,18 @@ std::vector<GeneratedLevel> GenerateLevels(PlayMode mode, uint64_t seed,
         GeneratedLevel g{mode,           number,        MakeLevel(c.board, c.result.moves, rules),
                          c.result.moves, shape.colours, c.result.nodes};
         levels.push_back(std::move(g));
-        if (progress) progress(number);
+        if (progress) progress(levels.back());
     }
+}
+
+}  // namespace
+
+std::vector<GeneratedLevel> GeneratePack(uint64_t seed,
+                                         const std::function<void(const GeneratedLevel&)>& progress) {
+    std::set<std::string> seen;
+    for (const auto& t : Tutorials()) seen.insert(LevelKey(t.board));
+    std::vector<GeneratedLevel> levels;
+    for (PlayMode mode : {PlayMode::Classic, PlayMode::New}) GenerateMode(mode, seed, seen, levels, progress);
     return levels;
 }
 

@@ -59,9 +59,10 @@ struct GeneratedLevel {
     size_t nodes = 0;
 };
 
-// Every level of the mode, in order; `progress` (may be empty) hears each finished level number.
-std::vector<GeneratedLevel> GenerateLevels(PlayMode mode, uint64_t seed,
-                                           const std::function<void(int)>& progress = {});
+// Every level of both modes, classic first, each mode in order; no two levels alike across the pack.
+// `progress` (may be empty) hears each finished level.
+std::vector<GeneratedLevel> GeneratePack(uint64_t seed,
+                                         const std::function<void(const GeneratedLevel&)>& progress = {});
 
 // Tubes with their colours renamed in order of first appearance and sorted: two levels with the same key
 // play alike.

@@ -86,29 +86,23 @@ int Generate(std::vector<std::string> args) {
     Progress bar(total);
     int done = 0;
     int written = 0;
-    for (PlayMode mode : {PlayMode::Classic, PlayMode::New}) {
-        const fs::path dir = root / PackFolder(mode);
+    std::vector<GeneratedLevel> levels;
+    try {
+        levels = GeneratePack(seedValue, [&](const GeneratedLevel&) { bar.Step(++done); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    for (const auto& g : levels) {
+        const fs::path dir = root / PackFolder(g.mode);
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (ec) {
-            std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        const fs::path file = dir / ("Level_" + std::to_string(g.number) + ".txt");
+        if (!engine::file::WriteAllText(file, SerializeLevelData(g.level) + "\n")) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return 1;
         }
-        std::vector<GeneratedLevel> levels;
-        try {
-            levels = GenerateLevels(mode, seedValue, [&](int) { bar.Step(++done); });
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-        for (const auto& g : levels) {
-            const fs::path file = dir / ("Level_" + std::to_string(g.number) + ".txt");
-            if (!engine::file::WriteAllText(file, SerializeLevelData(g.level) + "\n")) {
-                std::fprintf(stderr, "cannot write %s\n", file.c_str());
-                return 1;
-            }
-            ++written;
-        }
+        ++written;
     }
     std::printf("wrote %d levels to %s\n", written, root.c_str());
     return 0;
