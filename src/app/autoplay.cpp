@@ -1,14 +1,370 @@
-// Stub until the bot lands.
+// The autoplay bot. Per level: enter the mode (its home-view button, or the entry's own steps when
+// there is no home view), then pour by tapping source and target at their projected screen points,
+// following the tutorial hand while it shows and the solver's moves otherwise; after the win press
+// the win panel's Next (or step to the next level as the reward screens would).
 #include "app/autoplay.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "progress/complete_ui.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/solver.h"
+#include "puzzle/tube.h"
+#include "shell/camera_transition.h"
+
 namespace decant {
-struct Autoplay::Impl {};
-Autoplay::Autoplay(engine::Scene&, GameSceneRefs&, AutoplayOptions) : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+// A level that takes longer than this (10 simulated minutes) counts as lost.
+constexpr int kFrameBudget = 60 * 600;
+
+enum class Phase { Enter, WaitLoaded, TapSource, CheckLifted, CheckPour, WaitOpen, WaitWin, Done };
+
+}  // namespace
+
+struct Autoplay::Impl {
+    engine::Scene& scene;
+    GameSceneRefs& refs;
+    AutoplayOptions options;
+    int target = 0;  // levels to play
+    int played = 0;
+    bool failed = false;
+    Phase phase = Phase::Enter;
+    int frames = 0;  // in the current level
+    uint64_t waitLoad = 0;
+    std::optional<glm::vec2> pendingUp;
+
+    // The current level.
+    int shownLevel = 0;
+    int pours = 0;
+    int source = -1, dest = -1;
+    Board expected;
+    std::vector<Pour> plan;
+    size_t next = 0;
+    std::array<bool, 64> refused{};  // sources a gate refused on the current board
+
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o) {
+        target = options.levels;
+        if (target < 0) {
+            const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
+            target = 0;
+            while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
+        }
+    }
+
+    LevelManager* lm() const { return LevelManager::Instance; }
+    GameManager* gm() const { return GameManager::Instance; }
+
+    bool InputOpen() const { return lm() && gm() && !gm()->IsWin && !gm()->IsWait && !lm()->isMove; }
+
+    Board CurrentBoard() const {
+        Board b;
+        for (Tube* t : lm()->tubes) b.push_back(*t->tubeColors);
+        return b;
+    }
+
+    std::optional<glm::vec2> TubePoint(int i) const {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam || i < 0 || i >= static_cast<int>(lm()->tubes.size())) return std::nullopt;
+        // Aim at the middle of the glass, where the collider is sure to be.
+        Tube* t = lm()->tubes[i];
+        glm::vec3 p = t->transform().TransformPoint({0.f, 1.f, 0.f});
+        glm::vec3 s = cam->WorldToScreenPoint(p);
+        if (s.z <= 0.f) return std::nullopt;
+        return glm::vec2(s.x, s.y);
+    }
+
+    // The tube the tutorial hand points at, if it shows.
+    int HandTube() const {
+        engine::GameObject* hand = lm()->tutTap;
+        if (!hand || !hand->activeInHierarchy()) return -1;
+        glm::vec3 h = hand->transform().Position() + glm::vec3(0.15f, 0.f, 0.f);
+        int best = -1;
+        float bestD = 1e9f;
+        for (size_t i = 0; i < lm()->tubes.size(); ++i) {
+            glm::vec3 p = lm()->tubes[i]->transform().Position();
+            float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(h.x, h.z)) + std::abs(p.y - h.y) * 0.1f;
+            if (d < bestD) bestD = d, best = static_cast<int>(i);
+        }
+        return best;
+    }
+
+    rules::RuleSet Rules() const { return {PrefsUtils::checkmode(), PrefsUtils::Mode()}; }
+
+    bool Replan() {
+        SolverOptions so;
+        so.rules = Rules();
+        if (so.rules.Mode == 0) so.require = ToBoard(lm()->require);
+        Board board = CurrentBoard();
+        SolveResult r = Solve(board, so);
+        if (r.status != SolveStatus::Optimal && r.status != SolveStatus::Feasible) {
+            engine::Log::Error(std::string("autoplay: no solution for the board: ") + ToString(r.status) +
+                               " " + r.error);
+            return false;
+        }
+        plan = std::move(r.moves);
+        next = 0;
+        expected = std::move(board);
+        return true;
+    }
+
+    void Down(glm::vec2 p) { scene.input().QueuePointerDown(p); }
+    void Tap(glm::vec2 p) {
+        Down(p);
+        pendingUp = p;
+    }
+
+    void Enter() {
+        const char* button = options.classic ? "Btn_Classic" : "Btn_NewMode";
+        waitLoad = lm() ? lm()->LoadCount() : 0;
+        if (auto p = scene.ui().ButtonPoint(button)) {
+            Tap(*p);
+        } else {
+            // No home view: do what the mode entry does.
+            if (refs.cameraObject && refs.puzzlePose) {
+                refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
+                refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
+            }
+            if (refs.board) refs.board->SetActive(true);
+            if (gm()) gm()->isInGame = true;
+            if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
+            PrefsUtils::checkmode(!options.classic);
+            PrefsUtils::Mode(2);
+            if (lm()) lm()->LoadLevel(options.classic ? PrefsUtils::Level() : PrefsUtils::Level1());
+        }
+        phase = Phase::WaitLoaded;
+    }
+
+    void StartLevel() {
+        frames = 0;
+        pours = 0;
+        plan.clear();
+        next = 0;
+        expected.clear();
+        refused.fill(false);
+        shownLevel = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+        phase = Phase::TapSource;
+    }
+
+    void TapSource() {
+        source = HandTube();
+        dest = -1;
+        if (source < 0) {
+            if (plan.empty() || next >= plan.size() || CurrentBoard() != expected) {
+                if (!Replan()) return Fail("no plan");
+            }
+            if (next >= plan.size()) return Fail("the plan ran out before the win");
+            if (refused[plan[next].from] && !AvoidRefused()) return Fail("every source is refused");
+            source = plan[next].from;
+            dest = plan[next].to;
+        }
+        auto p = TubePoint(source);
+        if (!p) return Fail("tube off screen");
+        Down(*p);
+        pendingUp = p;
+        phase = Phase::CheckLifted;
+    }
+
+    void CheckLifted() {
+        if (lm()->selectTube != lm()->tubes[source]) {
+            // Refused by a tutorial gate: another pour of the same length starts elsewhere.
+            refused[source] = true;
+            phase = Phase::WaitOpen;
+            return;
+        }
+        int hand = HandTube();
+        if (hand >= 0) dest = hand;
+        if (dest < 0) {
+            if (!Replan() || next >= plan.size() || plan[next].from != source) {
+                dest = source;  // put it down and think again
+                plan.clear();
+            } else {
+                dest = plan[next].to;
+            }
+        }
+        auto p = TubePoint(dest);
+        if (!p) return Fail("tube off screen");
+        Down(*p);  // after this frame's release of the source
+        pendingUp = p;
+        phase = Phase::CheckPour;
+    }
+
+    // Replaces the next pour by one of the same worth whose source no gate refused.
+    bool AvoidRefused() {
+        const Board board = CurrentBoard();
+        const size_t left = plan.size() - next;
+        SolverOptions so;
+        so.rules = Rules();
+        if (so.rules.Mode == 0) so.require = ToBoard(lm()->require);
+        const int n = static_cast<int>(board.size());
+        for (int a = 0; a < n; ++a) {
+            if (refused[a]) continue;
+            for (int b = 0; b < n; ++b) {
+                if (a == b) continue;
+                Board after = board;
+                if (!ApplyPour(after, {a, b}, so.rules)) continue;
+                std::vector<Pour> rest;
+                if (!IsSolved(after, so.rules.Mode, so.require)) {
+                    SolveResult r = Solve(after, so);
+                    if (r.status != SolveStatus::Optimal) continue;
+                    rest = std::move(r.moves);
+                }
+                if (rest.size() + 1 != left) continue;
+                plan.assign(1, Pour{a, b});
+                plan.insert(plan.end(), rest.begin(), rest.end());
+                next = 0;
+                expected = board;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void CheckPour() {
+        if (lm()->isMove) {
+            refused.fill(false);
+            ++pours;
+            if (!plan.empty() && next < plan.size() && plan[next].from == source && plan[next].to == dest) {
+                ApplyPour(expected, plan[next], Rules());
+                ++next;
+            } else {
+                plan.clear();
+            }
+        } else {
+            plan.clear();
+        }
+        phase = Phase::WaitOpen;
+    }
+
+    void Fail(const std::string& why) {
+        std::printf("%s level %d pours %d lost (%s)\n", options.classic ? "classic" : "new", shownLevel,
+                    pours, why.c_str());
+        std::fflush(stdout);
+        failed = true;
+        phase = Phase::Done;
+    }
+
+    void Won() {
+        ++played;
+        phase = Phase::WaitWin;
+        // With a win panel the line waits for it, so it can carry the coins the panel paid.
+        if (!scene.Find("Btn_Next")) Report();
+    }
+
+    void Report() {
+        std::printf("%s level %d pours %d won%s\n", options.classic ? "classic" : "new", shownLevel, pours,
+                    coinsNote.c_str());
+        std::fflush(stdout);
+        if (onWon) onWon(shownLevel, pours);
+    }
+
+    // After the win: the win panel's Next when the scene has one, else the reward screens' step.
+    void AfterWin() {
+        if (!gm()->IsWait) return;
+        if (scene.Find("Btn_Next")) {
+            auto p = scene.ui().ButtonPoint("Btn_Next");
+            if (!p) return;
+            coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
+            Report();
+            if (played >= target) {
+                phase = Phase::Done;
+                return;
+            }
+            waitLoad = lm()->LoadCount();
+            Tap(*p);
+        } else {
+            if (played >= target) {
+                phase = Phase::Done;
+                return;
+            }
+            if (refs.fxWin && !refs.fxWin->activeSelf()) return;  // the applause has not come yet
+            waitLoad = lm()->LoadCount();
+            gm()->NextLevel();
+        }
+        phase = Phase::WaitLoaded;
+        frames = 0;
+    }
+
+    bool Step() {
+        if (pendingUp) {
+            scene.input().QueuePointerUp(*pendingUp);
+            pendingUp.reset();
+        }
+        if (phase == Phase::Done) return false;
+        if (!lm() || !gm()) {
+            Fail("no board in the scene");
+            return false;
+        }
+        if (++frames > kFrameBudget) {
+            Fail("frame budget spent");
+            return false;
+        }
+        if (std::getenv("DECANT_BOT_TRACE") && frames % 30 == 0)
+            std::fprintf(stderr,
+                         "bot f%d phase %d src %d dst %d open %d move %d wait %d win %d sel %p hand %d\n",
+                         frames, int(phase), source, dest, InputOpen(), lm()->isMove, gm()->IsWait,
+                         gm()->IsWin, (void*)lm()->selectTube, HandTube());
+        switch (phase) {
+            case Phase::Enter:
+                if (target <= 0) {
+                    phase = Phase::Done;
+                    return false;
+                }
+                Enter();
+                break;
+            case Phase::WaitLoaded:
+                if (lm()->LoadCount() != waitLoad && InputOpen() && !lm()->tubes.empty()) StartLevel();
+                break;
+            case Phase::WaitOpen:
+                if (gm()->IsWin) {
+                    Won();
+                } else if (InputOpen()) {
+                    TapSource();
+                }
+                break;
+            case Phase::TapSource:
+                if (InputOpen()) TapSource();
+                break;
+            case Phase::CheckLifted:
+                CheckLifted();
+                break;
+            case Phase::CheckPour:
+                CheckPour();
+                break;
+            case Phase::WaitWin:
+                AfterWin();
+                break;
+            case Phase::Done:
+                break;
+        }
+        return phase != Phase::Done || pendingUp.has_value();
+    }
+
+    std::string coinsNote;  // " coins <c>" when a win panel reports its coins
+    std::function<void(int, int)> onWon;
+};
+
+Autoplay::Autoplay(engine::Scene& scene, GameSceneRefs& refs, AutoplayOptions options)
+    : impl_(std::make_unique<Impl>(scene, refs, options)) {}
 Autoplay::~Autoplay() = default;
+
 bool Autoplay::Step() {
-    return false;
+    impl_->onWon = onLevelWon;
+    return impl_->Step();
 }
+
 bool Autoplay::Succeeded() const {
-    return false;
+    return !impl_->failed && impl_->played >= impl_->target;
 }
+
 }  // namespace decant

@@ -71,6 +71,9 @@ class LevelManager : public engine::Behaviour {
     // resource; a file that is broken is logged and skipped. Nothing when neither serves.
     static std::optional<LevelData> ReadLevel(int lvID, int paletteSize = kColourCount);
 
+    // How many times a level was (re)built or a load was refused: bots and tests wait on it.
+    uint64_t LoadCount() const { return loads_; }
+
     void Start() override;
     void Update() override;
 
