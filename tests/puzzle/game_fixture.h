@@ -1,0 +1,131 @@
+#pragma once
+// The real game scene in a temporary data folder, with an in-memory preference store and a fresh
+// simulated clock; tubes are tapped at their screen points through the real camera ray.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ads/ads_helper.h"
+#include "app/game_scene.h"
+#include "backend/fir_helper.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/timers.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/delayed_start_launcher.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/tube.h"
+#include "shell/camera_transition.h"
+
+namespace puzzletest {
+
+using decant::GameManager;
+using decant::LevelManager;
+using decant::PrefsUtils;
+using decant::Tube;
+
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(engine::Log::Echo::Silent);
+        engine::Log::Clear();
+        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("decant_puzzle_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dataDir);
+        engine::Resources::SetPersistentDataPath(dataDir);
+        audio = std::make_shared<engine::RecordingAudioDevice>();
+        engine::Audio::Install(audio);
+        device = std::make_shared<engine::LocalDevicePlugin>();
+        engine::Device::Install(device);
+        decant::FIRhelper::ResetForTests();
+        decant::AdsHelper::SimulateFill(false);
+        decant::AdsHelper::SimulateRewardFail(false);
+        GameManager::showStartAds(false);
+        BeforeScene();
+        scene = std::make_unique<engine::Scene>();
+        decant::BuildGameScene(*scene, refs);
+    }
+    void TearDown() override {
+        decant::DelayedStartLauncher::ResetForTests();
+        engine::SystemTimers::StopAllForShutdown();
+        scene.reset();
+        decant::AdsHelper::SimulateFill(false);
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        engine::Log::SetEcho(engine::Log::Echo::Stderr);
+    }
+    virtual void BeforeScene() {}
+
+    LevelManager& lm() { return *LevelManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance; }
+    Tube& T(int i) { return *lm().tubes.at(static_cast<size_t>(i)); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Tick();
+    }
+
+    // What a mode entry does, without the camera flight: board in view, then the level.
+    void Enter(bool classic, int level, int rule = 2) {
+        Frames(1);
+        refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
+        refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
+        refs.board->SetActive(true);
+        PrefsUtils::checkmode(!classic);
+        engine::Prefs::SetInt(classic ? "Level2" : "Level", level);  // the keys of Level and Level1
+        PrefsUtils::Mode(rule);
+        gm().isInGame = true;
+        if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;
+        lm().LoadLevel(level);
+        Frames(1);
+    }
+
+    glm::vec2 PointOf(int i) {
+        glm::vec3 p = T(i).transform().TransformPoint({0.f, 1.f, 0.f});
+        glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    // One tap: press in one frame, release in the next.
+    void Tap(int i) {
+        glm::vec2 p = PointOf(i);
+        scene->input().QueuePointerDown(p);
+        scene->Tick();
+        scene->input().QueuePointerUp(p);
+        scene->Tick();
+    }
+    bool InputOpen() { return !gm().IsWin && !gm().IsWait && !lm().isMove; }
+    // Waits until a pour has fully finished (or the level was won).
+    void Settle() {
+        ASSERT_TRUE(scene->TickUntil([&] { return !lm().isMove || gm().IsWin; }, 60 * 20));
+        Frames(1);
+    }
+    void Pour(int from, int to) {
+        Tap(from);
+        Tap(to);
+        Settle();
+    }
+    std::vector<int32_t> Colours(int i) { return *T(i).tubeColors; }
+    bool Lifted(int i) { return lm().selectTube == &T(i); }
+    int Sounds(const std::string& clip) { return audio->Count("oneshot", clip); }
+
+    std::filesystem::path dataDir;
+    std::shared_ptr<engine::RecordingAudioDevice> audio;
+    std::shared_ptr<engine::LocalDevicePlugin> device;
+    std::unique_ptr<engine::Scene> scene;
+    decant::GameSceneRefs refs;
+};
+
+}  // namespace puzzletest
