@@ -18,6 +18,7 @@ struct AppOptions {
     std::string screenshotDir;               // --screenshot-dir DIR, one per won level while autoplaying
     std::optional<int> autoplay;             // --autoplay N|all (all = -1)
     bool classic = false;                    // --mode classic|new
+    std::string shot;                        // --shot home|play|menu|win: open that screen, then end
     bool showHelp = false;
 };
 

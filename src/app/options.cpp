@@ -24,7 +24,8 @@ std::string Usage() {
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --screenshot-dir DIR  while autoplaying, a PNG after each won level\n"
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
-           "  --mode classic|new    the mode to autoplay (default new)\n";
+           "  --mode classic|new    the mode to autoplay (default new)\n"
+           "  --shot SCREEN         open home, play, menu or win, let it settle, then end\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -44,12 +45,20 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.offscreen = true;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode") {
+        } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
+                   a == "--shot") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
+            if (a == "--shot") {
+                if (*v != "home" && *v != "play" && *v != "menu" && *v != "win") {
+                    error = "--shot takes home, play, menu or win";
+                    return std::nullopt;
+                }
+                o.shot = *v;
+            }
             if (a == "--mode") {
                 if (*v != "classic" && *v != "new") {
                     error = "--mode takes classic or new";

@@ -16,6 +16,8 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/timers.h"
+#include "platform/ui.h"
+#include "platform/input.h"
 #include "platform/window.h"
 
 namespace decant {
@@ -46,7 +48,7 @@ int RunApp(const AppOptions& opt) {
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
     }
-    bool bounded = opt.frames || opt.seconds || opt.autoplay;
+    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty();
     bool simulated = bounded || mode == engine::WindowMode::Offscreen || opt.headless;
     if (simulated)
         engine::Time::Install(std::make_shared<engine::SimulatedClock>());
@@ -64,11 +66,24 @@ int RunApp(const AppOptions& opt) {
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
 
+    // --shot: presses that open the screen (button, frame), then frames to let it settle. The win
+    // panel comes from the bot winning one level.
+    std::vector<std::pair<std::string, long>> shotPresses;
+    long shotEnd = -1;
+    const char* modeButton = opt.classic ? "Btn_Classic" : "Btn_NewMode";
+    if (opt.shot == "home") shotEnd = 30;
+    if (opt.shot == "play") shotPresses = {{modeButton, 10}}, shotEnd = 160;
+    if (opt.shot == "menu") shotPresses = {{modeButton, 10}, {"Btn_Menu", 150}}, shotEnd = 180;
+    long shotSettle = opt.shot == "win" ? 40 : 0;  // frames after the bot ends: the coins fly
+
     std::unique_ptr<Autoplay> bot;
     AutoplayOptions demo;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
-    if (opt.autoplay || isDemo) {
-        AutoplayOptions ao{.levels = opt.autoplay ? *opt.autoplay : 3, .classic = opt.classic};
+    if (opt.autoplay || isDemo || opt.shot == "win") {
+        AutoplayOptions ao{.levels = opt.autoplay        ? *opt.autoplay
+                                     : opt.shot == "win" ? 1
+                                                         : 3,
+                           .classic = opt.classic};
         bot = std::make_unique<Autoplay>(scene, refs, ao);
         int shot = 0;
         bot->onLevelWon = [&, dir = opt.screenshotDir](int level, int pours) {
@@ -84,14 +99,25 @@ int RunApp(const AppOptions& opt) {
     }
 
     const float fixedDt = 1.f / 60.f;
-    long frameLimit = opt.frames ? *opt.frames : -1;
+    long frameLimit = opt.frames ? *opt.frames : shotEnd;
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (window && !window->PumpEvents(scene)) break;
-        if (bot && !bot->Step()) break;
+        if (bot && !bot->Step()) {
+            if (shotSettle-- <= 0) break;
+        }
+        for (const auto& [button, at] : shotPresses) {
+            if (frame != at && frame != at + 1) continue;
+            if (auto p = scene.ui().ButtonPoint(button)) {
+                if (frame == at)
+                    scene.input().QueuePointerDown(*p);
+                else
+                    scene.input().QueuePointerUp(*p);
+            }
+        }
         if (simulated) {
             scene.Tick(fixedDt);
         } else {

@@ -6,11 +6,6 @@
 
 namespace decant {
 
-void uiSceneViewConreoller::Start() {
-    SetLabel(0, PrefsUtils::CurrentLevel1());
-    SetLabel(1, PrefsUtils::CurrentLevel2());
-}
-
 void uiSceneViewConreoller::SetButton(size_t i, bool on) {
     if (i < button.size() && button[i]) button[i]->interactable = on;
 }

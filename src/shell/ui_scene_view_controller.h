@@ -18,9 +18,6 @@ class uiSceneViewConreoller : public engine::Behaviour {
     std::vector<engine::Button*> button;  // 0 classic, 1 new mode
     std::vector<engine::Label*> level;    // 0 classic, 1 new mode
 
-    // The labels start with the shown level of each mode, as the way back sets them.
-    void Start() override;
-
     void EnableButtonClassic() { SetButton(0, true); }
     void EnableButtonNewmod() { SetButton(1, true); }
     void DisableButtonClassic() { SetButton(0, false); }

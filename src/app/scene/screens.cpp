@@ -2,6 +2,7 @@
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 #include "platform/camera.h"
+#include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
@@ -53,6 +54,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         ct->clasi = &s.classicButton->gameObject();
         ct->newmod = &s.newModeButton->gameObject();
         ct->mode = {s.classicLevel, s.newModeLevel};
+        // The board fills the same labels with the shown levels when the scene starts.
+        if (refs.levelManager) refs.levelManager->mode = {s.classicLevel, s.newModeLevel};
         s.classicButton->AddListener([ct] { ct->_classic(); });
         s.newModeButton->AddListener([ct] { ct->_newmode(); });
         s.backButton->AddListener([ct] { ct->back(); });
