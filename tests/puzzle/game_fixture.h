@@ -25,7 +25,9 @@
 #include "progress/prefs_utils.h"
 #include "puzzle/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
+#include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/solver.h"
 #include "puzzle/tube.h"
 #include "shell/camera_transition.h"
 
@@ -35,6 +37,18 @@ using decant::GameManager;
 using decant::LevelManager;
 using decant::PrefsUtils;
 using decant::Tube;
+
+using decant::Board;
+
+// Writes a device level file, which the lookup prefers over the packaged one.
+inline void WriteLevel(const std::filesystem::path& dir, bool classic, int n, const Board& data,
+                       const Board& require) {
+    decant::LevelData level{decant::FromBoard(require), decant::FromBoard(data)};
+    auto folder = dir / (classic ? "Level_2_T" : "Level_2");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(engine::file::WriteAllText(folder / ("Level_" + std::to_string(n) + ".txt"),
+                                           decant::SerializeLevelData(level)));
+}
 
 class GameTest : public ::testing::Test {
   protected:
