@@ -28,7 +28,9 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (h.size() > kMaxLines) h.pop_front();
 }
 
-void Log::SetEcho(Echo echo) { gEcho = echo; }
+void Log::SetEcho(Echo echo) {
+    gEcho = echo;
+}
 
 std::vector<std::string> Log::Lines() {
     std::lock_guard lock(Mutex());

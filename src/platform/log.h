@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view line) { Write(LogLevel::Info, line); }
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
@@ -32,7 +32,7 @@ inline void Trace(std::string_view) {}
 
 // Silences the stderr echo for the scope of a test that expects error output.
 class ScopedLogSilence {
-public:
+  public:
     ScopedLogSilence() { Log::SetEcho(Log::Echo::Silent); }
     ~ScopedLogSilence() { Log::SetEcho(Log::Echo::Stderr); }
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed) { Engine().seed(seed); }
     // min inclusive, max exclusive; returns min when max <= min.
     static int Range(int min, int max) {
@@ -22,7 +22,7 @@ public:
     }
     static float value() { return Range(0.f, 1.f); }
 
-private:
+  private:
     static std::mt19937_64& Engine() {
         static std::mt19937_64 e(0x5eedu);
         return e;

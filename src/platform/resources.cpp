@@ -27,13 +27,16 @@ fs::path ExeDir() {
 }
 }  // namespace
 
-void Resources::SetRoot(fs::path root) { gRoot = std::move(root); }
+void Resources::SetRoot(fs::path root) {
+    gRoot = std::move(root);
+}
 
 const fs::path& Resources::Root() {
     if (gRoot.empty()) {
         fs::path exe = ExeDir();
-        for (const fs::path& c : {exe / "resources", exe / ".." / "resources", exe / ".." / ".." / "resources",
-                                  exe / ".." / ".." / ".." / "resources", fs::path(DECANT_RESOURCE_DIR)}) {
+        for (const fs::path& c :
+             {exe / "resources", exe / ".." / "resources", exe / ".." / ".." / "resources",
+              exe / ".." / ".." / ".." / "resources", fs::path(DECANT_RESOURCE_DIR)}) {
             std::error_code ec;
             if (fs::is_directory(c / "Level_2", ec)) {
                 gRoot = fs::weakly_canonical(c, ec);

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     // Text resource by name without extension, e.g. "Level_2/Level_7" -> <root>/Level_2/Level_7.txt.
     static std::optional<std::string> LoadText(std::string_view name);
     static bool TextExists(std::string_view name);
