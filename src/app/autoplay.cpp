@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/camera.h"
@@ -309,11 +308,6 @@ struct Autoplay::Impl {
             Fail("frame budget spent");
             return false;
         }
-        if (std::getenv("DECANT_BOT_TRACE") && frames % 30 == 0)
-            std::fprintf(stderr,
-                         "bot f%d phase %d src %d dst %d open %d move %d wait %d win %d sel %p hand %d\n",
-                         frames, int(phase), source, dest, InputOpen(), lm()->isMove, gm()->IsWait,
-                         gm()->IsWin, (void*)lm()->selectTube, HandTube());
         switch (phase) {
             case Phase::Enter:
                 if (target <= 0) {

@@ -1,0 +1,72 @@
+// The bot plays the first levels of each mode through the real scene and input, each in the
+// solver's fewest pours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/autoplay.h"
+#include "app/game_scene.h"
+#include "backend/fir_helper.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "platform/timers.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/delayed_start_launcher.h"
+#include "puzzle/level_data.h"
+#include "puzzle/solver.h"
+
+namespace {
+
+class AutoplayRun : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(engine::Log::Echo::Silent);
+        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("decant_bot_" + std::to_string(std::random_device{}()));
+        engine::Resources::SetPersistentDataPath(dir_);
+        decant::FIRhelper::ResetForTests();
+    }
+    void TearDown() override {
+        decant::DelayedStartLauncher::ResetForTests();
+        engine::SystemTimers::StopAllForShutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        engine::Log::SetEcho(engine::Log::Echo::Stderr);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_P(AutoplayRun, WinsTheFirstLevelsInTheSolversPourCount) {
+    const bool classic = GetParam();
+    constexpr int kLevels = 12;
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    decant::Autoplay bot(scene, refs, {.levels = kLevels, .classic = classic});
+    std::vector<std::pair<int, int>> won;
+    bot.onLevelWon = [&](int level, int pours) { won.emplace_back(level, pours); };
+    for (int frame = 0; frame < 60 * 60 * 30 && bot.Step(); ++frame) scene.Tick();
+    ASSERT_TRUE(bot.Succeeded());
+    ASSERT_EQ(won.size(), static_cast<size_t>(kLevels));
+    const auto mode = classic ? decant::PrefsUtils::PlayMode::Classic : decant::PrefsUtils::PlayMode::New;
+    for (auto [level, pours] : won) {
+        auto text = engine::Resources::LoadText(decant::PrefsUtils::LevelResourceName(mode, level));
+        ASSERT_TRUE(text);
+        auto parsed = decant::ParseLevelData(*text);
+        decant::SolverOptions so;
+        so.rules = {!classic, 2};
+        auto best = decant::Solve(decant::ToBoard(parsed.level->data), so);
+        EXPECT_EQ(pours, static_cast<int>(best.moves.size())) << "level " << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, AutoplayRun, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Classic" : "NewMode"; });
+
+}  // namespace
