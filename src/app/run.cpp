@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -142,6 +143,7 @@ int RunApp(const AppOptions& opt) {
     int status = 0;
     if (bot && !bot->Succeeded()) status = 1;
     engine::SystemTimers::StopAllForShutdown();
+    engine::Analytics::Service().Flush();
     return status;
 }
 

@@ -4,11 +4,9 @@
 #include <mutex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/resources.h"
 #include "platform/time.h"
 #include "progress/prefs_utils.h"
 
@@ -27,12 +25,7 @@ Service& service() {
 }
 
 void Deliver(const std::string& name, int64_t wall) {
-    const std::string& dir = engine::Resources::persistentDataPath();
-    if (!dir.empty()) {
-        nlohmann::json line = {{"name", name}, {"time", wall}};
-        if (!engine::file::AppendLine(dir + "/analytics.jsonl", line.dump()))
-            engine::Log::Warning("mysdk: analytics event " + name + " could not be written");
-    }
+    engine::Analytics::Service().LogEvent(name, wall);
     engine::Log::Info("mysdk: logEvent " + name);
 }
 
@@ -72,20 +65,13 @@ void FIRhelper::Start() {
     }
     engine::Prefs::SetInt("count_open_show_ads_open",
                           engine::Prefs::GetInt("count_open_show_ads_open", 0) + 1);
-    const std::string& dir = engine::Resources::persistentDataPath();
-    if (!dir.empty()) {
-        const std::string path = dir + "/remote_config.json";
-        if (engine::file::Exists(path)) {
-            std::string error;
-            auto text = engine::file::ReadAllText(path);
-            auto values = text ? ParseRemoteConfig(*text, error) : std::nullopt;
-            if (!text) error = "it could not be read";
-            if (values)
-                ApplyRemoteConfig(*values);
-            else
-                engine::Log::Warning("mysdk: remote config " + path + " ignored: " + error);
-        }
-    }
+    engine::AnalyticsService& analytics = engine::Analytics::Service();
+    analytics.Start();
+    std::string error;
+    if (auto values = analytics.FetchRemoteConfig(error))
+        ApplyRemoteConfig(*values);
+    else if (!error.empty())
+        engine::Log::Warning("mysdk: remote config ignored: " + error);
     std::vector<std::pair<std::string, int64_t>> held;
     {
         std::lock_guard lock(s.lock);
@@ -109,28 +95,16 @@ void FIRhelper::ResetForTests() {
     std::lock_guard lock(service().lock);
     service().started = false;
     service().held.clear();
+    engine::Analytics::Service().Flush();
 }
 
 std::optional<std::map<std::string, std::string>> FIRhelper::ParseRemoteConfig(std::string_view text,
                                                                                std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not JSON";
-        return std::nullopt;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
-    std::map<std::string, std::string> out;
-    for (auto& [key, value] : j.items()) {
-        if (!value.is_string()) {
-            error = "the value of \"" + key + "\" is not a string";
-            return std::nullopt;
-        }
-        out[key] = value.get<std::string>();
-    }
-    return out;
+    return engine::ParseRemoteConfig(text, error);
+}
+
+void FIRhelper::Flush() {
+    engine::Analytics::Service().Flush();
 }
 
 void FIRhelper::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {

@@ -1,8 +1,8 @@
 #pragma once
-// The analytics facade. logEvent never fails and returns at once; events made before the service
-// has started are held and delivered when it starts. The local service appends each event as one
-// JSON line to analytics.jsonl in the data folder and writes it to the debug log. At start it also
-// reads the remote configuration (remote_config.json in the data folder, an object of strings).
+// The analytics facade over the analytics service (platform/analytics_sdk.h). logEvent never fails
+// and returns at once; events made before the service has started are held and delivered when it
+// starts, each also written to the debug log. At start it applies the remote configuration the
+// service received.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +18,8 @@ class FIRhelper {
     static bool Started();
     // Events logged while not started (tests).
     static size_t HeldCount();
+    // Waits until the service has written every delivered event.
+    static void Flush();
     static void ResetForTests();
 
     // The remote configuration text as an object of string values; nothing (and why) when broken.

@@ -44,6 +44,7 @@ TEST_F(Analytics, EventsAreHeldUntilTheServiceStartsThenWrittenAsJsonLines) {
     EXPECT_EQ(decant::FIRhelper::HeldCount(), 1u);
     decant::FIRhelper::Start();
     Enter(false, 5);
+    decant::FIRhelper::Flush();
     auto text = engine::file::ReadAllText(dataDir / "analytics.jsonl");
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("{\"name\":\"early_one\""), std::string::npos);

@@ -104,6 +104,7 @@ class GameSceneTest : public ::testing::Test {
     // Analytics events delivered so far (the local service writes one JSON line each).
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
+        decant::FIRhelper::Flush();
         std::ifstream in(g.dataDir / "analytics.jsonl");
         for (std::string line; std::getline(in, line);) {
             auto at = line.find("\"name\":\"");
