@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
 #include "platform/analytics_sdk.h"
@@ -62,6 +63,7 @@ int RunApp(const AppOptions& opt) {
         if (!window) engine::Log::Warning("no renderer available: running headless");
     }
 
+    assets::InstallArt();
     engine::Scene scene;
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;

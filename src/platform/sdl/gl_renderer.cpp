@@ -1,0 +1,734 @@
+// The GL renderer.
+//
+// Sections: programs · targets and caches · the world pass (cameras, meshes, sprites, particles) ·
+// the UI pass · pixels and the frame signature.
+#include "platform/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/sdl/gl_shaders.h"
+#include "platform/sprite_art.h"
+
+namespace engine::gl {
+
+// ---- programs ----------------------------------------------------------------------------------
+
+namespace {
+
+GLuint Compile(GLenum type, const char* src, const char* name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader ") + name + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+constexpr glm::vec3 kLightDir{0.35f, -0.8f, 0.45f};  // from the upper left front
+
+// Particles and sprites with no explicit queue draw with the transparent pass; the pour stream
+// above the lifted tubes (whose queues are raised by 1000 during a pour).
+constexpr int kParticleQueue = 4500;
+constexpr int kSpriteQueue = 3000;
+
+}  // namespace
+
+GLint Renderer::Program::U(const char* name) {
+    auto it = loc.find(name);
+    if (it != loc.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    loc.emplace(name, l);
+    return l;
+}
+
+bool Renderer::Build(Program& p, const char* vs, const char* fs, const char* name) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    if (!v || !f) return false;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        Log::Error(std::string("program ") + name + " does not link: " + log);
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::Init() {
+    if (!Build(lit_, kMeshVert, kLitFrag, "lit") || !Build(glass_, kMeshVert, kGlassFrag, "glass") ||
+        !Build(liquid_, kMeshVert, kLiquidFrag, "liquid") || !Build(quad_, kQuadVert, kQuadFrag, "quad"))
+        return false;
+    glUseProgram(liquid_.id);
+    for (int i = 0; i < 5; ++i) glUniform1i(liquid_.U(("u_tex" + std::to_string(i)).c_str()), i);
+    glUseProgram(quad_.id);
+    glUniform1i(quad_.U("u_tex"), 0);
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    const uint32_t white = 0xffffffffu;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(maxSamples, 0, 4);
+    if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
+    return true;
+}
+
+Renderer::~Renderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [k, s] : sprites_) glDeleteTextures(1, &s.id);
+    GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &quadIbo_);
+    for (Program* p : {&lit_, &glass_, &liquid_, &quad_})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+// ---- targets and caches ------------------------------------------------------------------------
+
+void Renderer::EnsureTargets(int w, int h) {
+    if (w == w_ && h == h_ && fbo_) return;
+    GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, rbs);
+    w_ = w;
+    h_ = h;
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("the offscreen render target is incomplete");
+}
+
+Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
+    if (!m || m->positions.empty() || m->indices.empty()) return nullptr;
+    auto it = meshes_.find(m.get());
+    if (it != meshes_.end() && !it->second.src.expired()) return &it->second;
+    GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
+    g.src = m;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> v;
+    v.reserve(m->positions.size() * 8);
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        glm::vec3 n = i < m->normals.size() ? m->normals[i] : glm::vec3(0, 1, 0);
+        glm::vec2 uv = i < m->uvs.size() ? m->uvs[i] : glm::vec2(0.f);
+        const glm::vec3& p = m->positions[i];
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * 4), m->indices.data(),
+                 GL_STATIC_DRAW);
+    for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(GLuint(a));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    g.count = GLsizei(m->indices.size());
+    return &(meshes_[m.get()] = g);
+}
+
+GLuint Renderer::TextureFor(const TexturePtr& t) {
+    if (!t) return white_;
+    auto& g = textures_[t.get()];
+    bool stale = g.src.expired() || g.src.lock() != t;
+    if (g.id && !stale && g.version == t->Version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    g.src = t;
+    g.version = t->Version();
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->Rgba().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return g.id;
+}
+
+const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
+    // With the symbol option on, a sprite that has a symbol variant ("colour_3+sym") shows it.
+    std::string key = symbols_ ? name + "+sym" : name;
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    SpriteImage img;
+    GpuSprite s;
+    if (!SpriteArt::Paint(key, img) && !(key != name && SpriteArt::Paint(name, img))) {
+        img.width = img.height = 1;
+        img.rgba = {255, 255, 255, 255};
+    }
+    glGenTextures(1, &s.id);
+    glBindTexture(GL_TEXTURE_2D, s.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s.w = img.width;
+    s.h = img.height;
+    s.border = img.border;
+    return sprites_[key] = s;
+}
+
+// ---- the world pass ----------------------------------------------------------------------------
+
+struct Renderer::Item {
+    enum Kind { MeshK, SpriteK, ParticlesK } kind;
+    int queue;
+    float distance;
+    const MeshRenderer* mesh = nullptr;
+    const Material* material = nullptr;
+    const SpriteRenderer* sprite = nullptr;
+    const ParticleSystem* particles = nullptr;
+};
+
+void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
+    symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
+    EnsureTargets(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.55f, 0.75f, 0.95f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
+
+    std::vector<Camera*> cams;
+    for (Camera* c : scene.FindAll<Camera>())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], i == 0);
+    DrawUI(scene);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (toScreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
+    glm::mat4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix(), viewProj = proj * view;
+    glm::vec3 camPos = cam.transform().Position();
+    if (first) {
+        // A soft vertical gradient from the camera's colour: lighter and warmer at the top.
+        glm::vec4 bg = cam.backgroundColor;
+        glm::vec4 top(glm::mix(glm::vec3(bg), glm::vec3(1.f, 0.97f, 0.95f), 0.45f), 1.f);
+        glm::vec4 bottom(glm::vec3(bg) * 0.9f, 1.f);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        Quad({0, 0}, {float(w_), float(h_)}, {0, 0}, {1, 1}, bottom, white_, 1, 0.f, top);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Item> items;
+    auto visible = [&](const GameObject& o) { return (cam.cullingMask >> (o.Layer() & 31)) & 1u; };
+    auto dist = [&](const GameObject& o) {
+        glm::vec3 p = o.transform().Position();
+        return glm::length(p - camPos);
+    };
+    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
+        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh) continue;
+        for (const MaterialPtr& m : mr->sharedMaterials)
+            if (m) items.push_back({Item::MeshK, m->renderQueue, dist(mr->gameObject()), mr, m.get()});
+    }
+    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>())
+        if (sr->enabled && sr->sprite && visible(sr->gameObject()))
+            items.push_back({Item::SpriteK, kSpriteQueue + sr->sortingOrder, dist(sr->gameObject()), nullptr,
+                             nullptr, sr});
+    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>())
+        if (!ps->Particles().empty() && visible(ps->gameObject())) {
+            int q = ps->material && ps->material->renderQueue >= 3000 ? ps->material->renderQueue
+                                                                      : kParticleQueue;
+            items.push_back(
+                {Item::ParticlesK, q, dist(ps->gameObject()), nullptr, ps->material.get(), nullptr, ps});
+        }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue < 3000) return a.distance < b.distance;
+        return a.distance > b.distance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Item& it : items) {
+        switch (it.kind) {
+            case Item::MeshK:
+                DrawMesh(it, viewProj, camPos);
+                break;
+            case Item::SpriteK:
+                DrawSprite(it, viewProj);
+                break;
+            case Item::ParticlesK:
+                DrawParticles(it, viewProj, view);
+                break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
+    GpuMesh* g = MeshFor(it.mesh->mesh);
+    if (!g) return;
+    const Material& m = *it.material;
+    const std::string& shader = m.shader();
+    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
+    glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    Program& p = shader == "glass" ? glass_ : shader == "liquid" ? liquid_ : lit_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.U("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(p.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix3fv(p.U("u_normalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform3fv(p.U("u_camPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(p.U("u_lightDir"), 1, glm::value_ptr(kLightDir));
+    if (shader == "liquid") {
+        // Fill units to world heights: local y = bottom + fill * scale on the tube's axis.
+        const Mesh& mesh = *it.mesh->mesh;
+        float bottom = m.HasProperty("_LiquidBottom") ? m.GetFloat("_LiquidBottom") : mesh.boundsMin.y;
+        float scale = m.HasProperty("_LiquidScale") ? m.GetFloat("_LiquidScale")
+                                                    : (mesh.boundsMax.y - mesh.boundsMin.y) * 0.86f / 1.25f;
+        auto worldY = [&](float fill) { return (model * glm::vec4(0.f, bottom + fill * scale, 0.f, 1.f)).y; };
+        float unit = glm::length(glm::vec3(model[1]));
+        glUniform1f(p.U("u_fillY"), worldY(m.GetFloat("_FillAmount")));
+        glUniform3f(p.U("u_bandY"), worldY(m.GetFloat("_ColorFill1")), worldY(m.GetFloat("_ColorFill2")),
+                    worldY(m.GetFloat("_ColorFill3")));
+        glUniform1f(p.U("u_bottomY"), worldY(0.f));
+        glUniform1f(p.U("u_unit"), std::max(unit, 1e-4f));
+        bool fake = !m.GetTexture("_ColorTexture0") && m.GetTexture("_ColorTexture1");
+        glUniform1f(p.U("u_surfaceOnly"), (m.GetFloat("_SurfaceOnly") > 0.5f || fake) ? 1.f : 0.f);
+        glUniform1f(p.U("u_symbols"), symbols_ ? 1.f : 0.f);
+        // A slot without a texture shows the one below it (the second layer sets only slot 0).
+        TexturePtr last;
+        for (int i = 0; i < 5; ++i) {
+            TexturePtr t = m.GetTexture("_ColorTexture" + std::to_string(i));
+            if (!t && i == 0) t = m.GetTexture("_ColorTexture1");
+            if (t) last = t;
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(last));
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    } else {
+        glUniform4fv(p.U("u_color"), 1, glm::value_ptr(m.color));
+        glUniform1f(p.U("u_gloss"), m.HasProperty("_Gloss") ? m.GetFloat("_Gloss") : 0.3f);
+        if (shader != "glass") glUniform1f(p.U("u_emission"), m.GetFloat("_Emission"));
+        bool transparent = shader == "glass" || m.renderQueue >= 3000 || m.color.a < 0.999f;
+        if (transparent)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glDepthMask(shader == "glass" ? GL_FALSE : GL_TRUE);
+    }
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void Renderer::Upload(const std::vector<float>& verts, size_t quads) {
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+    if (quads > quadCapacity_) {
+        quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(quadCapacity_ * 6);
+        for (uint32_t q = 0; q < quadCapacity_; ++q)
+            idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(20));
+    }
+}
+
+namespace {
+void PushVertex(std::vector<float>& v, glm::vec3 p, glm::vec2 uv, glm::vec4 c) {
+    v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+}  // namespace
+
+void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
+    const SpriteRenderer& sr = *it.sprite;
+    const GpuSprite& s = SpriteFor(sr.sprite->name);
+    glm::vec2 half = sr.size * sr.sprite->size * 0.5f;
+    glm::vec4 c = sr.color * sr.sprite->tint;
+    std::vector<float> v;
+    PushVertex(v, {-half.x, -half.y, 0}, {0, 1}, c);
+    PushVertex(v, {half.x, -half.y, 0}, {1, 1}, c);
+    PushVertex(v, {half.x, half.y, 0}, {1, 0}, c);
+    PushVertex(v, {-half.x, half.y, 0}, {0, 0}, c);
+    glm::mat4 mvp = viewProj * sr.transform().LocalToWorldMatrix();
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(quad_.U("u_mode"), 0);
+    glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
+    glBindTexture(GL_TEXTURE_2D, s.id);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    Upload(v, 1);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view) {
+    const ParticleSystem& ps = *it.particles;
+    glm::mat4 inv = glm::inverse(view);
+    glm::vec3 right(inv[0]), up(inv[1]);
+    glm::vec4 tint = it.material ? it.material->color : glm::vec4(1.f);
+    std::vector<float> v;
+    v.reserve(ps.Particles().size() * 36);
+    for (const Particle& p : ps.Particles()) {
+        float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+        float fade = std::min(1.f, (1.f - life) / 0.35f) * std::min(1.f, life / 0.05f + 0.3f);
+        glm::vec4 c = p.color * tint;
+        c.a *= fade;
+        float s = p.size * 0.5f * (1.f - 0.35f * life);
+        glm::vec3 r = right * s, u = up * s;
+        PushVertex(v, p.position - r - u, {0, 1}, c);
+        PushVertex(v, p.position + r - u, {1, 1}, c);
+        PushVertex(v, p.position + r + u, {1, 0}, c);
+        PushVertex(v, p.position - r + u, {0, 0}, c);
+    }
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(quad_.U("u_mode"), 0);
+    glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
+    std::string sprite = "particle";
+    if (it.material) {
+        if (auto t = it.material->GetTexture("_MainTex")) {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+            sprite.clear();
+        }
+    }
+    if (!sprite.empty()) glBindTexture(GL_TEXTURE_2D, SpriteFor(sprite).id);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    Upload(v, ps.Particles().size());
+    glDrawElements(GL_TRIANGLES, GLsizei(ps.Particles().size() * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+// ---- the UI pass -------------------------------------------------------------------------------
+
+void Renderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, GLuint tex,
+                    int mode, float radius, glm::vec4 top, float radial) {
+    std::vector<float> v;
+    PushVertex(v, {p0.x, p0.y, 0}, {uv0.x, uv1.y}, c);
+    PushVertex(v, {p1.x, p0.y, 0}, {uv1.x, uv1.y}, c);
+    PushVertex(v, {p1.x, p1.y, 0}, {uv1.x, uv0.y}, c);
+    PushVertex(v, {p0.x, p1.y, 0}, {uv0.x, uv0.y}, c);
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(uiProj_));
+    glUniform1i(quad_.U("u_mode"), mode);
+    glUniform4f(quad_.U("u_rect"), p0.x, p0.y, p1.x, p1.y);
+    glUniform1f(quad_.U("u_radius"), std::min(radius, 0.5f * std::min(p1.x - p0.x, p1.y - p0.y)));
+    glUniform4fv(quad_.U("u_colorTop"), 1, glm::value_ptr(top));
+    glUniform2f(quad_.U("u_radial"), radial >= 0.f ? 1.f : 0.f, radial);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    Upload(v, 1);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::vec4 c, float scale) {
+    if (s.border == glm::vec4(0.f)) {
+        Quad(p0, p1, {0, 0}, {1, 1}, c, s.id, 0);
+        return;
+    }
+    // Borders keep their pixel size (scaled with the UI), capped at half the rectangle.
+    glm::vec2 size = p1 - p0;
+    float k = std::min(
+        {scale * 0.5f, size.x * 0.5f / std::max(1.f, s.border.x), size.y * 0.5f / std::max(1.f, s.border.y)});
+    float xs[4] = {p0.x, p0.x + s.border.x * k, p1.x - s.border.z * k, p1.x};
+    float ys[4] = {p0.y, p0.y + s.border.y * k, p1.y - s.border.w * k, p1.y};
+    float us[4] = {0.f, s.border.x / float(s.w), 1.f - s.border.z / float(s.w), 1.f};
+    float vs[4] = {1.f, 1.f - s.border.y / float(s.h), s.border.w / float(s.h), 0.f};  // rows from the top
+    std::vector<float> v;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            PushVertex(v, {xs[i], ys[j], 0}, {us[i], vs[j]}, c);
+            PushVertex(v, {xs[i + 1], ys[j], 0}, {us[i + 1], vs[j]}, c);
+            PushVertex(v, {xs[i + 1], ys[j + 1], 0}, {us[i + 1], vs[j + 1]}, c);
+            PushVertex(v, {xs[i], ys[j + 1], 0}, {us[i], vs[j + 1]}, c);
+        }
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(uiProj_));
+    glUniform1i(quad_.U("u_mode"), 0);
+    glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
+    glBindTexture(GL_TEXTURE_2D, s.id);
+    Upload(v, 9);
+    glDrawElements(GL_TRIANGLES, 54, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::DrawLabel(const Label& l) {
+    if (!text_.Loaded() || l.text.empty()) return;
+    ScreenRect r = l.Rect();
+    float px = l.fontSize * l.Scale();
+    FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
+    std::vector<std::string_view> lines;
+    std::string_view s = l.text;
+    for (size_t start = 0;;) {
+        size_t nl = s.find('\n', start);
+        lines.push_back(s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    // Too wide for its rectangle: shrink to fit rather than spill.
+    float widest = 0.f;
+    for (auto line : lines) widest = std::max(widest, text_.Layout(line, px, weight, nullptr));
+    float avail = r.Size().x;
+    if (widest > avail && widest > 0.f) px *= avail / widest;
+    float lineH = px * 1.18f;
+    float blockH = lineH * float(lines.size() - 1) + (text_.Ascent(px) - text_.Descent(px));
+    float baseline = r.Center().y + blockH * 0.5f - text_.Ascent(px);
+    std::vector<float> v;
+    std::vector<float> outlineV;
+    size_t quads = 0;
+    float ow = std::max(1.f, px * 0.07f);
+    const glm::vec2 offs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                               {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (auto line : lines) {
+        std::vector<GlyphQuad> g;
+        float w = text_.Layout(line, px, weight, &g);
+        float x0 = l.align == TextAlign::Left    ? r.min.x
+                   : l.align == TextAlign::Right ? r.max.x - w
+                                                 : r.Center().x - w * 0.5f;
+        x0 = std::round(x0);
+        float y0 = std::round(baseline);
+        for (const GlyphQuad& q : g) {
+            auto emit = [&](std::vector<float>& out, glm::vec2 o, glm::vec4 c) {
+                glm::vec2 a = q.p0 + glm::vec2(x0, y0) + o, b = q.p1 + glm::vec2(x0, y0) + o;
+                PushVertex(out, {a.x, a.y, 0}, {q.uv0.x, q.uv0.y}, c);
+                PushVertex(out, {b.x, a.y, 0}, {q.uv1.x, q.uv0.y}, c);
+                PushVertex(out, {b.x, b.y, 0}, {q.uv1.x, q.uv1.y}, c);
+                PushVertex(out, {a.x, b.y, 0}, {q.uv0.x, q.uv1.y}, c);
+            };
+            if (l.outline.a > 0.f)
+                for (glm::vec2 o : offs) emit(outlineV, o * ow, l.outline);
+            emit(v, {0.f, 0.f}, l.color);
+            ++quads;
+        }
+        baseline -= lineH;
+    }
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(uiProj_));
+    glUniform1i(quad_.U("u_mode"), 2);
+    glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
+    glBindTexture(GL_TEXTURE_2D, text_.Texture());
+    if (!outlineV.empty()) {
+        Upload(outlineV, quads * 8);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 8 * 6), GL_UNSIGNED_INT, nullptr);
+    }
+    Upload(v, quads);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::DrawUI(Scene& scene) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (UIElement* e : scene.ui().DrawList()) {
+        ScreenRect r = e->Rect();
+        float k = e->Scale();
+        if (auto* label = dynamic_cast<Label*>(e)) {
+            DrawLabel(*label);
+        } else if (auto* img = dynamic_cast<Image*>(e)) {
+            glm::vec4 c = img->color;
+            std::string name = img->sprite;
+            if (auto* b = dynamic_cast<Button*>(e)) {
+                if (!b->normalSprite.empty() && !b->IsPressed()) name = b->normalSprite;
+                if (b->IsPressed()) {
+                    // Pressed: a little smaller and darker, as if pushed in.
+                    glm::vec2 centre = r.Center(), half = r.Size() * 0.5f * 0.94f;
+                    r = {centre - half, centre + half};
+                    c = glm::vec4(glm::vec3(c) * 0.82f, c.a);
+                }
+                if (!b->interactable)
+                    c = glm::vec4(glm::mix(glm::vec3(c), glm::vec3(0.7f), 0.5f), c.a * 0.8f);
+            }
+            if (c.a <= 0.f) continue;
+            glm::vec2 p0 = r.min, p1 = r.max;
+            glm::vec2 uv0{0, 0}, uv1{1, 1};
+            float radial = -1.f;
+            float f = std::clamp(img->fillAmount, 0.f, 1.f);
+            if (img->fillMethod == FillMethod::Horizontal) {
+                p1.x = p0.x + (p1.x - p0.x) * f;
+                uv1.x = f;
+            } else if (img->fillMethod == FillMethod::Vertical) {
+                p1.y = p0.y + (p1.y - p0.y) * f;
+                uv0.y = 1.f - f;
+            } else if (img->fillMethod == FillMethod::Radial) {
+                radial = f;
+            }
+            if (name.empty()) {
+                Quad(p0, p1, uv0, uv1, c, white_, 1, img->cornerRadius * k, img->gradientTop, radial);
+            } else {
+                const GpuSprite& s = SpriteFor(name);
+                if (img->fillMethod == FillMethod::None && s.border != glm::vec4(0.f))
+                    NineSlice(s, p0, p1, c, k);
+                else
+                    Quad(p0, p1, uv0, uv1, c, s.id, 0, 0.f, glm::vec4(0.f), radial);
+            }
+        } else if (auto* bar = dynamic_cast<ProgressBar*>(e)) {
+            float rad = r.Size().y * 0.5f;
+            Quad(r.min, r.max, {0, 0}, {1, 1}, bar->color, white_, 1, rad);
+            float v = std::clamp(bar->value, 0.f, 1.f);
+            if (v > 0.f) {
+                glm::vec2 inset(std::min(3.f * k, r.Size().y * 0.15f));
+                glm::vec2 a = r.min + inset, b = r.max - inset;
+                b.x = a.x + std::max((b.x - a.x) * v, b.y - a.y);
+                glm::vec4 top(glm::mix(glm::vec3(bar->fillColor), glm::vec3(1.f), 0.35f), bar->fillColor.a);
+                Quad(a, b, {0, 0}, {1, 1}, bar->fillColor, white_, 1, (b.y - a.y) * 0.5f, top);
+            }
+        } else if (auto* field = dynamic_cast<InputField*>(e)) {
+            Quad(r.min, r.max, {0, 0}, {1, 1}, field->color, white_, 1, 12.f * k);
+        }
+    }
+}
+
+// ---- pixels and the frame signature ------------------------------------------------------------
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
+    if (!fbo_) return false;
+    w = w_;
+    h = h_;
+    std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+    return true;
+}
+
+namespace {
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Str(const std::string& s) { Bytes(s.data(), s.size()); }
+};
+}  // namespace
+
+uint64_t Renderer::Signature(Scene& scene) const {
+    Hasher h;
+    h.Add(scene.ScreenWidth());
+    h.Add(scene.ScreenHeight());
+    h.Add(Prefs::GetInt("ColourSymbols", 0));
+    for (Camera* c : scene.FindAll<Camera>()) {
+        h.Add(c->ViewMatrix());
+        h.Add(c->fieldOfView);
+        h.Add(c->backgroundColor);
+    }
+    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
+        h.Add(mr->enabled);
+        h.Add(mr->transform().LocalToWorldMatrix());
+        for (const MaterialPtr& m : mr->sharedMaterials) {
+            if (!m) continue;
+            h.Add(m->color);
+            h.Add(m->renderQueue);
+            for (auto& [k, v] : m->Floats()) h.Add(v);
+            for (auto& [k, t] : m->Textures()) h.Add(t.get());
+        }
+    }
+    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>()) {
+        h.Add(sr->transform().LocalToWorldMatrix());
+        h.Add(sr->color);
+        h.Add(sr->sprite.get());
+    }
+    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+        h.Add(ps->Particles().size());
+        if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
+    }
+    for (UIElement* e : scene.ui().DrawList()) {
+        h.Add(e->Rect());
+        h.Add(e->color);
+        if (auto* l = dynamic_cast<Label*>(e)) h.Str(l->text);
+        if (auto* i = dynamic_cast<Image*>(e)) {
+            h.Str(i->sprite);
+            h.Add(i->fillAmount);
+        }
+        if (auto* b = dynamic_cast<Button*>(e)) {
+            h.Add(b->IsPressed());
+            h.Str(b->normalSprite);
+        }
+        if (auto* p = dynamic_cast<ProgressBar*>(e)) h.Add(p->value);
+    }
+    return h.h;
+}
+
+}  // namespace engine::gl
