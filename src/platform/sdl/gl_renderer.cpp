@@ -5,6 +5,7 @@
 #include "platform/sdl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +99,12 @@ bool Renderer::Init() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(maxSamples, 0, 4);
+    auto t0 = std::chrono::steady_clock::now();
     if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
+    Log::Info("font atlas in " +
+              std::to_string(
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()) +
+              " ms");
     return true;
 }
 
