@@ -3,17 +3,30 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <new>
 
 namespace engine {
 namespace {
+// Never destroyed: worker threads (timers, the analytics writer) may still log while the process
+// runs its exit handlers.
+template <class T>
+class NoDestructor {
+  public:
+    NoDestructor() { new (storage_) T(); }
+    T& get() { return *std::launder(reinterpret_cast<T*>(storage_)); }
+
+  private:
+    alignas(T) unsigned char storage_[sizeof(T)];
+};
+
 constexpr size_t kMaxLines = 4096;
 std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
+    static NoDestructor<std::mutex> m;
+    return m.get();
 }
 std::deque<std::string>& History() {
-    static std::deque<std::string> h;
-    return h;
+    static NoDestructor<std::deque<std::string>> h;
+    return h.get();
 }
 std::atomic<Log::Echo> gEcho{Log::Echo::Stderr};
 }  // namespace
