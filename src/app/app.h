@@ -18,7 +18,8 @@ struct AppOptions {
     std::string screenshotDir;               // --screenshot-dir DIR, one per won level while autoplaying
     std::optional<int> autoplay;             // --autoplay N|all (all = -1)
     bool classic = false;                    // --mode classic|new
-    std::string shot;                        // --shot home|play|menu|win: open that screen, then end
+    std::string shot;                        // --shot NAME (shots.h): reach that screen or state, then end
+    std::optional<bool> startClassic;        // --start-mode classic|new: enter that mode at start
     bool showHelp = false;
 };
 

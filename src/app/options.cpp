@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "app/shots.h"
 
 namespace decant {
 namespace {
@@ -25,7 +26,10 @@ std::string Usage() {
            "  --screenshot-dir DIR  while autoplaying, a PNG after each won level\n"
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
            "  --mode classic|new    the mode to autoplay (default new)\n"
-           "  --shot SCREEN         open home, play, menu or win, let it settle, then end\n";
+           "  --start-mode classic|new  press that mode's button at start: opens the board\n"
+           "  --shot NAME           open a screen (home, play, menu, win) or reach a board state\n"
+           "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
+           "                        --data-dir it starts from a fresh save in memory\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -46,25 +50,26 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot") {
+                   a == "--shot" || a == "--start-mode") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
             if (a == "--shot") {
-                if (*v != "home" && *v != "play" && *v != "menu" && *v != "win") {
-                    error = "--shot takes home, play, menu or win";
+                if (!ShotScript::Known(*v)) {
+                    error = "--shot takes one of " + std::string(ShotScript::kNames);
                     return std::nullopt;
                 }
                 o.shot = *v;
             }
-            if (a == "--mode") {
+            if (a == "--mode" || a == "--start-mode") {
                 if (*v != "classic" && *v != "new") {
-                    error = "--mode takes classic or new";
+                    error = a + " takes classic or new";
                     return std::nullopt;
                 }
-                o.classic = *v == "classic";
+                if (a == "--mode") o.classic = *v == "classic";
+                if (a == "--start-mode") o.startClassic = *v == "classic";
             }
         } else if (a == "--size") {
             const std::string* v = value();

@@ -10,6 +10,7 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "app/shots.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -31,6 +32,9 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// --start-mode presses the mode button on this frame, once the home view is up.
+constexpr long kStartPress = 10;
+
 }  // namespace
 
 int RunApp(const AppOptions& opt) {
@@ -38,7 +42,15 @@ int RunApp(const AppOptions& opt) {
     std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
                                                      : std::filesystem::path(opt.dataDir);
     engine::Resources::SetPersistentDataPath(data);
-    engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+    std::unique_ptr<ShotScript> shot;
+    if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
+    // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
+    // this machine's progress, and the shot's level choice does not overwrite it.
+    if (shot && opt.dataDir.empty())
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    else
+        engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+    if (shot) shot->Prepare();
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
                                         std::chrono::system_clock::now().time_since_epoch().count()));
@@ -69,26 +81,11 @@ int RunApp(const AppOptions& opt) {
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
 
-    // --shot: presses that open the screen (button, frame), then frames to let it settle. The win
-    // panel comes from the bot winning one level.
-    std::vector<std::pair<std::string, long>> shotPresses;
-    long shotEnd = -1;
-    const char* modeButton = opt.classic ? "Btn_Classic" : "Btn_NewMode";
-    if (opt.shot == "home") shotEnd = 30;
-    if (opt.shot == "play") shotPresses = {{modeButton, 10}}, shotEnd = 160;
-    if (opt.shot == "menu") shotPresses = {{modeButton, 10}, {"Btn_Menu", 150}}, shotEnd = 180;
-    long shotSettle = opt.shot == "win" ? 40 : 0;  // frames after the bot ends: the coins fly
-
     std::unique_ptr<Autoplay> bot;
-    AutoplayOptions demo;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
-    if (opt.autoplay || isDemo || opt.shot == "win") {
-        AutoplayOptions ao{.levels = opt.autoplay        ? *opt.autoplay
-                                     : opt.shot == "win" ? 1
-                                                         : 3,
-                           .classic = opt.classic};
+    if (opt.autoplay || isDemo) {
+        AutoplayOptions ao{.levels = opt.autoplay ? *opt.autoplay : 3, .classic = opt.classic};
         bot = std::make_unique<Autoplay>(scene, refs, ao);
-        int shot = 0;
         bot->onLevelWon = [&, dir = opt.screenshotDir](int level, int pours) {
             (void)pours;
             if (window && !dir.empty()) {
@@ -96,31 +93,21 @@ int RunApp(const AppOptions& opt) {
                 char name[64];
                 std::snprintf(name, sizeof name, "/level_%03d.png", level);
                 window->Screenshot(dir + name);
-                ++shot;
             }
         };
     }
 
     const float fixedDt = 1.f / 60.f;
-    long frameLimit = opt.frames ? *opt.frames : shotEnd;
+    long frameLimit = opt.frames ? *opt.frames : -1;
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (window && !window->PumpEvents(scene)) break;
-        if (bot && !bot->Step()) {
-            if (shotSettle-- <= 0) break;
-        }
-        for (const auto& [button, at] : shotPresses) {
-            if (frame != at && frame != at + 1) continue;
-            if (auto p = scene.ui().ButtonPoint(button)) {
-                if (frame == at)
-                    scene.input().QueuePointerDown(*p);
-                else
-                    scene.input().QueuePointerUp(*p);
-            }
-        }
+        if (bot && !bot->Step()) break;
+        if (shot && !shot->Step(scene, refs)) break;
+        if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
             scene.Tick(fixedDt);
         } else {
@@ -143,7 +130,7 @@ int RunApp(const AppOptions& opt) {
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))
         engine::Log::Error("screenshot " + opt.screenshot + " could not be written");
     int status = 0;
-    if (bot && !bot->Succeeded()) status = 1;
+    if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
     return status;

@@ -1,0 +1,134 @@
+// Shot scripts. Screens open by pressing their buttons at fixed frames; board states are reached by
+// the autoplay bot tapping tubes, and the script stops it once the state shows. Shots that pick a
+// level write it into the save the way a player's progress would hold it.
+#include "app/shots.h"
+
+#include <array>
+#include <utility>
+
+#include "app/assets/assets.h"
+#include "app/autoplay.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/decorate.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/tube.h"
+
+namespace decant {
+namespace {
+
+constexpr std::array<std::string_view, 9> kShots = {"home", "play",     "menu",    "win",    "level1",
+                                                    "pour", "complete", "tubes14", "symbols"};
+// New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
+constexpr int kBusyLevel = 21;
+constexpr int kFourteenTubeLevel = 76;
+// Frames: the mode button is pressed at kPress; the camera flight and the board's entry are over
+// by kBoard.
+constexpr long kPress = 10, kBoard = 160;
+
+bool IsBoardShot(std::string_view n) {
+    return n == "level1" || n == "tubes14" || n == "symbols";
+}
+
+}  // namespace
+
+void PressButtonAt(engine::Scene& scene, const char* button, long frame, long at) {
+    if (frame != at && frame != at + 1) return;
+    auto p = scene.ui().ButtonPoint(button);
+    if (!p) {
+        if (frame == at) engine::Log::Warning(std::string("no button ") + button + " on screen to press");
+        return;
+    }
+    if (frame == at)
+        scene.input().QueuePointerDown(*p);
+    else
+        scene.input().QueuePointerUp(*p);
+}
+
+bool ShotScript::Known(std::string_view name) {
+    for (auto n : kShots)
+        if (n == name) return true;
+    return false;
+}
+
+ShotScript::ShotScript(std::string name, bool classic) : name_(std::move(name)), classic_(classic) {
+    // The board states are new-mode levels whatever --mode says.
+    if (IsBoardShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
+}
+
+ShotScript::~ShotScript() = default;
+
+void ShotScript::Prepare() {
+    int level = 0;
+    if (name_ == "level1") level = 1;
+    if (name_ == "pour" || name_ == "complete" || name_ == "symbols") level = kBusyLevel;
+    if (name_ == "tubes14") level = kFourteenTubeLevel;
+    if (level > 0) {
+        // The keys themselves: the Level1 setter is the level-advance rule, not a plain store.
+        engine::Prefs::SetInt("Level", level);
+        PrefsUtils::CurrentLevel2(level);
+    }
+    assets::ColourSymbolsOn(name_ == "symbols");
+}
+
+bool ShotScript::Pouring() const {
+    LevelManager* lm = LevelManager::Instance;
+    if (!lm || !lm->isMove) return false;
+    for (Tube* t : lm->tubes)
+        if (t->fx && t->fx->isPlaying()) return true;
+    return false;
+}
+
+bool ShotScript::TubeCompleted() const {
+    LevelManager* lm = LevelManager::Instance;
+    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin)) return false;
+    for (Tube* t : lm->tubes)
+        if (t->tick && t->tick->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
+    const long frame = frame_++;
+    if (settle_ >= 0) return settle_-- > 0;
+
+    auto press = [&](const char* button, long at) { PressButtonAt(scene, button, frame, at); };
+    const char* modeButton = ModeButton(classic_);
+
+    if (name_ == "home") return frame < 30;
+    if (name_ == "play" || IsBoardShot(name_)) {
+        press(modeButton, kPress);
+        return frame < kBoard;
+    }
+    if (name_ == "menu") {
+        press(modeButton, kPress);
+        press("Btn_Menu", kBoard - 10);
+        return frame < kBoard + 20;
+    }
+
+    // win, pour, complete: the bot plays one level until the state shows.
+    if (!bot_)
+        bot_ = std::make_unique<Autoplay>(scene, refs, AutoplayOptions{.levels = 1, .classic = classic_});
+    if (name_ == "pour" && Pouring()) {
+        settle_ = 20;  // into the stream, well before the source turns back
+        return true;
+    }
+    if (name_ == "complete" && TubeCompleted()) {
+        settle_ = 40;  // the tick's appear animation and the burst
+        return true;
+    }
+    if (bot_->Step()) return true;
+    if (name_ != "win" || !bot_->Succeeded()) {
+        engine::Log::Error("shot " + name_ + ": the level ended before the state showed");
+        failed_ = true;
+        return false;
+    }
+    settle_ = 40;  // the win panel's coins fly
+    return true;
+}
+
+}  // namespace decant
