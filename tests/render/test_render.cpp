@@ -1,7 +1,11 @@
-// The offscreen renderer draws what the scene holds: each tube's liquid in its slot colours at the
-// screen point the camera projects it to, and labels as text.
+// The offscreen renderer draws what the scene holds: on the real game scene at a packaged level,
+// each tube's liquid in its bottom colour at the screen point the camera projects it to, and the
+// level title as text; on a hand-built board, drained tubes and the colour-symbol option.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,11 +13,23 @@
 #include <stb_image.h>
 
 #include "app/assets/assets.h"
+#include "app/game_scene.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/timers.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "progress/prefs_utils.h"
+#include "puzzle/delayed_start_launcher.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/tube.h"
 
 namespace {
 
@@ -136,50 +152,126 @@ int NearestPalette(glm::vec3 c) {
     return best;
 }
 
-TEST_F(OffscreenRender, EachTubeShowsItsBottomColourWhereTheCameraProjectsIt) {
-    Board b;
+// The game scene as a launch builds it, with a fresh memory save at new-mode level 13 (six tubes,
+// four of them filled), entered through the home view's button like a player does.
+class GameBoardRender : public OffscreenRender {
+  protected:
+    static constexpr int kLevel = 13;
+    void SetUp() override {
+        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        dataDir_ = std::filesystem::temp_directory_path() / ("decant_render_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir_);
+        engine::Resources::SetPersistentDataPath(dataDir_);
+        engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
+        engine::Random::Seed(3);
+        decant::DelayedStartLauncher::ResetForTests();
+        engine::Prefs::SetInt("Level", kLevel);  // the new-mode level file number
+        decant::PrefsUtils::CurrentLevel2(kLevel);
+        OffscreenRender::SetUp();
+        if (IsSkipped()) return;
+        decant::assets::InstallArt();
+        scene = std::make_unique<engine::Scene>();
+        scene->SetScreenSize(window->Width(), window->Height());
+        decant::BuildGameScene(*scene, refs);
+        scene->Tick();
+        EnterNewMode();
+    }
+    void TearDown() override {
+        scene.reset();
+        decant::DelayedStartLauncher::ResetForTests();
+        engine::SystemTimers::StopAllForShutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    void EnterNewMode() {
+        auto* lm = decant::LevelManager::Instance;
+        ASSERT_NE(lm, nullptr);
+        const uint64_t loads = lm->LoadCount();
+        scene->TickUntil([&] { return scene->ui().ButtonPoint("Btn_NewMode").has_value(); }, 120);
+        auto p = scene->ui().ButtonPoint("Btn_NewMode");
+        ASSERT_TRUE(p) << "the home view shows no new-mode button";
+        scene->input().QueuePointerDown(*p);
+        scene->Tick();
+        scene->input().QueuePointerUp(*p);
+        // Loaded, input open, and the camera at rest at the board.
+        glm::vec3 last(1e9f);
+        bool settled = scene->TickUntil(
+            [&] {
+                glm::vec3 now = refs.cameraObject->transform().Position();
+                bool still = glm::distance(now, last) < 1e-5f;
+                last = now;
+                return lm->LoadCount() != loads && !lm->tubes.empty() && decant::GameManager::Instance &&
+                       !decant::GameManager::Instance->IsWait && still;
+            },
+            60 * 10);
+        ASSERT_TRUE(settled) << "the board did not open within ten simulated seconds";
+        scene->TickUntil([] { return false; }, 60);  // tubes and labels finish their entry
+        ASSERT_EQ(decant::PrefsUtils::CurrentLevel2(), kLevel);
+    }
+    std::unique_ptr<engine::Scene> scene;
+    decant::GameSceneRefs refs;
+
+  private:
+    std::filesystem::path dataDir_;
+};
+
+TEST_F(GameBoardRender, EachTubeShowsItsBottomColourWhereTheCameraProjectsIt) {
     int w = 0, h = 0;
-    auto px = Shoot(b.scene, w, h);
+    auto px = Shoot(*scene, w, h);
     ASSERT_EQ(w, 540);
     ASSERT_EQ(h, 960);
-    const int bottoms[] = {1, 2, 3, 4};
-    for (size_t k = 0; k < b.tubes.size(); ++k) {
-        // The middle of the bottom layer, on the tube's axis.
-        engine::Material& m = b.tubes[k]->Find("tube")->GetComponent<engine::MeshRenderer>()->material();
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    int checked = 0;
+    const auto& tubes = decant::LevelManager::Instance->tubes;
+    for (size_t k = 0; k < tubes.size(); ++k) {
+        decant::Tube* t = tubes[k];
+        const int bottom = (*t->tubeColors)[0];
+        if (bottom == 0) continue;
+        // A little above the bottom of the liquid, on the tube's axis: the middle of the lowest layer.
+        engine::Material& m = t->tube->GetComponent<engine::MeshRenderer>()->material();
         float y = m.GetFloat("_LiquidBottom") + 0.5f * m.GetFloat("_ColorFill1") * m.GetFloat("_LiquidScale");
-        glm::vec3 world = b.tubes[k]->transform().TransformPoint({0.f, y, 0.f});
-        glm::vec3 s = b.cam->WorldToScreenPoint(world);
+        glm::vec3 s = cam->WorldToScreenPoint(t->tube->transform().TransformPoint({0.f, y, 0.f}));
+        ASSERT_GT(s.z, 0.f);
+        ASSERT_TRUE(s.x >= 0 && s.x < float(w) && s.y >= 0 && s.y < float(h)) << "tube off screen";
         glm::vec3 c = At(px, w, h, {s.x, s.y});
-        EXPECT_EQ(NearestPalette(c), bottoms[k])
+        EXPECT_EQ(NearestPalette(c), bottom)
             << "tube " << k << " at (" << s.x << ", " << s.y << ") shows " << c.r << " " << c.g << " " << c.b;
+        ++checked;
     }
+    EXPECT_EQ(checked, 4) << "level " << kLevel << " has four filled tubes";
 }
 
-TEST_F(OffscreenRender, LevelLabelRectangleHoldsDrawnText) {
-    Board b;
+TEST_F(GameBoardRender, LevelTitleRectangleHoldsDrawnText) {
+    engine::GameObject* title = scene->Find("LevelTitle");
+    ASSERT_NE(title, nullptr);
+    engine::Label* label = title->GetComponent<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->text.find(std::to_string(kLevel)), std::string::npos) << label->text;
     int w = 0, h = 0;
-    auto px = Shoot(b.scene, w, h);
-    engine::ScreenRect r = b.label->Rect();
-    int white = 0, dark = 0;
-    for (int y = int(r.min.y); y < int(r.max.y); ++y)
-        for (int x = int(r.min.x); x < int(r.max.x); ++x) {
-            glm::vec3 c = At(px, w, h, {float(x), float(y)});
-            if (c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) ++white;
-            if (c.r < 0.45f && c.b < 0.6f) ++dark;
+    auto px = Shoot(*scene, w, h);
+    engine::ScreenRect r = label->Rect();
+    ASSERT_GT(r.max.x - r.min.x, 20.f);
+    ASSERT_GT(r.max.y - r.min.y, 20.f);
+    // The background behind the title: per row, the pixel at the rectangle's left edge (the text is
+    // centred, the edge is clear of it). Glyph pixels differ from it clearly.
+    int ink = 0, inkLeft = 0, inkRight = 0;
+    const int x0 = std::max(0, int(r.min.x)), x1 = std::min(w, int(r.max.x));
+    const int mid = (x0 + x1) / 2;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(h, int(r.max.y)); ++y) {
+        glm::vec3 bg = At(px, w, h, {float(x0), float(y)});
+        for (int x = x0; x < x1; ++x) {
+            glm::vec3 d = glm::abs(At(px, w, h, {float(x), float(y)}) - bg);
+            if (d.r + d.g + d.b < 0.3f) continue;
+            ++ink;
+            (x < mid ? inkLeft : inkRight)++;
         }
-    // White glyphs with a dark outline: both must be there in a fair amount.
-    EXPECT_GT(white, 400);
-    EXPECT_GT(dark, 200);
-    // And nothing like it outside the label, above the board.
-    b.label->text = "";
-    auto empty = Shoot(b.scene, w, h);
-    int whiteAfter = 0;
-    for (int y = int(r.min.y); y < int(r.max.y); ++y)
-        for (int x = int(r.min.x); x < int(r.max.x); ++x) {
-            glm::vec3 c = At(empty, w, h, {float(x), float(y)});
-            if (c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) ++whiteAfter;
-        }
-    EXPECT_LT(whiteAfter, white / 10);
+    }
+    // "Level 13" at its font size covers well over a few hundred pixels, on both sides of the middle.
+    EXPECT_GT(ink, 300);
+    EXPECT_GT(inkLeft, 50);
+    EXPECT_GT(inkRight, 50);
 }
 
 TEST_F(OffscreenRender, DrainedTubeShowsNoLiquidAndSymbolOptionChangesTheLayers) {
