@@ -32,8 +32,15 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// The frame period the real-clock loop paces itself to when the display does not (no vsync, or
+// nothing drawn).
+constexpr double kFrameSeconds = 1.0 / 60.0;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 
 }  // namespace
 
@@ -75,11 +82,13 @@ int RunApp(const AppOptions& opt) {
         if (!window) engine::Log::Warning("no renderer available: running headless");
     }
 
+    const double windowMs = MsSince(t0);
     assets::InstallArt();
     engine::Scene scene;
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
+    const double sceneMs = MsSince(t0);
 
     std::unique_ptr<Autoplay> bot;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
@@ -119,12 +128,19 @@ int RunApp(const AppOptions& opt) {
         if (window) {
             scene.SetScreenSize(window->Width(), window->Height());
             window->Render(scene);
+            // With the real clock the rest of the frame is slept away (woken early by input): an
+            // idle board, whose frames are not drawn again, costs next to nothing. A drawn frame
+            // under vsync has already waited in the swap.
+            if (!simulated) {
+                double left = kFrameSeconds - (engine::Time::clock().Now() - last);
+                if (left >= 0.001) window->WaitEvents(static_cast<int>(left * 1000.0));
+            }
         }
         if (firstFrame) {
             firstFrame = false;
-            auto ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            engine::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+            engine::Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(t0))) +
+                              " ms (window at " + std::to_string(static_cast<int>(windowMs)) + ", scene at " +
+                              std::to_string(static_cast<int>(sceneMs)) + ")");
         }
     }
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))

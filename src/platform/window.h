@@ -10,6 +10,9 @@ class Scene;
 
 enum class WindowMode { Window, Offscreen };
 
+// What Render did: drew a new frame, or kept the last one because nothing changed on screen.
+enum class Present { Drawn, Unchanged };
+
 struct WindowDef {
     WindowMode mode = WindowMode::Window;
     int width = 540;
@@ -23,12 +26,15 @@ class Window {
     virtual ~Window() = default;
     // Moves pending OS events into the scene's input; false once the player closed the window.
     virtual bool PumpEvents(Scene& scene) = 0;
-    virtual void Render(Scene& scene) = 0;
+    // On a real window a frame whose picture would not change is not drawn again (Unchanged);
+    // offscreen every call draws.
+    virtual Present Render(Scene& scene) = 0;
     // Writes the last rendered frame as PNG.
     virtual bool Screenshot(const std::string& path) = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    // True when nothing animates and no input came: the loop may wait for events instead of drawing.
+    // Sleeps until an OS event arrives or timeoutMs passed, without taking the event; true when one
+    // arrived. The frame loop waits here out the rest of a frame instead of spinning.
     virtual bool WaitEvents(int timeoutMs) = 0;
 };
 

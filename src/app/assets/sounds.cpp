@@ -22,18 +22,35 @@ struct Synth {
         rng = rng * 1664525u + 1013904223u;
         return float(rng >> 8) / float(1u << 23) - 1.f;
     }
-    // A note with a soft attack and exponential decay; `bright` adds overtones.
+    // A note with a soft attack and exponential decay; `bright` adds overtones. The oscillator is a
+    // rotating phasor (the 2nd and 3rd harmonics from its powers) and the decay a running product,
+    // so a sample costs a few multiplies instead of three sines and an exp: the 23 s music loop is
+    // made in milliseconds at start.
     void Tone(float at, float len, float f0, float f1, float amp, float decay, float bright = 0.3f) {
         size_t a = size_t(at * kRate), n = size_t(len * kRate);
-        float phase = 0.f;
+        const double dt = 1.0 / kRate;
+        double re = 1.0, im = 0.0;  // e^{i phase}
+        double damp = 1.0;
+        const double dampStep = std::exp(-double(decay) * dt);
+        const bool sweep = f0 != f1;
+        double rotRe = std::cos(double(kTau) * f0 * dt), rotIm = std::sin(double(kTau) * f0 * dt);
         for (size_t i = 0; i < n && a + i < s.size(); ++i) {
-            float t = float(i) / kRate, u = t / len;
-            float f = f0 + (f1 - f0) * u;
-            phase += kTau * f / kRate;
-            float env = std::min(1.f, t / 0.006f) * std::exp(-decay * t) * std::min(1.f, (len - t) / 0.01f);
-            s[a + i] +=
-                amp * env *
-                (std::sin(phase) + bright * std::sin(2.f * phase) + bright * 0.4f * std::sin(3.f * phase));
+            const float t = float(i) / kRate;
+            if (sweep) {  // only the short effects glide; they can afford the sines
+                const double w = double(kTau) * (f0 + (f1 - f0) * (t / len)) * dt;
+                rotRe = std::cos(w), rotIm = std::sin(w);
+            }
+            const double nr = re * rotRe - im * rotIm;
+            im = re * rotIm + im * rotRe;
+            re = nr;
+            if ((i & 1023) == 1023) {  // keep the phasor on the unit circle
+                const double m = 1.0 / std::sqrt(re * re + im * im);
+                re *= m, im *= m;
+            }
+            const double s2 = 2.0 * re * im, s3 = im * (3.0 - 4.0 * im * im);  // sin 2x, sin 3x
+            const float env = std::min(1.f, t / 0.006f) * float(damp) * std::min(1.f, (len - t) / 0.01f);
+            damp *= dampStep;
+            s[a + i] += amp * env * float(im + bright * s2 + bright * 0.4f * s3);
         }
     }
     void NoiseBurst(float at, float len, float amp, float smooth) {

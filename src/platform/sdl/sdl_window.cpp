@@ -64,7 +64,6 @@ class SdlWindow : public Window {
         }
         if (mode_ == WindowMode::Window && def.vsync && SDL_GL_SetSwapInterval(1) != 0)
             Log::Info("vsync unavailable; frames are paced by the clock");
-        vsync_ = mode_ == WindowMode::Window && def.vsync && SDL_GL_GetSwapInterval() == 1;
         renderer_ = std::make_unique<gl::Renderer>();
         if (!renderer_->Init()) return false;
         Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -131,25 +130,23 @@ class SdlWindow : public Window {
         return open;
     }
 
-    void Render(Scene& scene) override {
+    Present Render(Scene& scene) override {
         bool onScreen = mode_ == WindowMode::Window;
         if (onScreen) {
-            // Nothing moved and nobody touched anything: keep the last frame and sleep until input
-            // or the next display refresh instead of drawing the same picture again.
+            // Nothing moved and nobody touched anything: keep the last frame instead of drawing the
+            // same picture again (the loop then waits for input or the next frame).
             uint64_t sig = renderer_->Signature(scene);
-            if (drawn_ && sig == lastSignature_ && !input_) {
-                SDL_WaitEventTimeout(nullptr, 16);
-                return;
-            }
+            if (drawn_ && sig == lastSignature_ && !input_) return Present::Unchanged;
             lastSignature_ = sig;
         }
         input_ = false;
         renderer_->Draw(scene, width_, height_, onScreen);
         drawn_ = true;
-        if (onScreen) {
+        if (onScreen)
             SDL_GL_SwapWindow(win_);
-            if (!vsync_) SDL_Delay(1);
-        }
+        else
+            glFinish();  // offscreen nothing else bounds the queue: a frame is done when Render returns
+        return Present::Drawn;
     }
 
     bool Screenshot(const std::string& path) override {
@@ -209,7 +206,7 @@ class SdlWindow : public Window {
     SDL_GLContext ctx_ = nullptr;
     std::unique_ptr<gl::Renderer> renderer_;
     int width_ = 0, height_ = 0;
-    bool vsync_ = false, drawn_ = false, input_ = true;
+    bool drawn_ = false, input_ = true;
     uint64_t lastSignature_ = 0;
 };
 
