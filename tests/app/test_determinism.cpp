@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 9432445620836803060ull;
+constexpr uint64_t kGolden = 6558759000541003315ull;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

@@ -241,15 +241,6 @@ void Chest(Canvas& cv, bool open) {
     cv.Shape([](glm::vec2 p) { return Box(p - glm::vec2(0.5f, -0.3f), {0.07f, 0.42f}); }, band);
 }
 
-void Gear(Canvas& cv, glm::vec4 c) {
-    auto gear = [](glm::vec2 p) {
-        float a = std::atan2(p.y, p.x);
-        float r = 0.62f + 0.14f * std::clamp(std::cos(a * 8.f) * 3.f, -1.f, 1.f);
-        return Subtract(glm::length(p) - r, Circle(p, 0.24f));
-    };
-    cv.Shape(gear, c);
-}
-
 void Arrow(Canvas& cv, glm::vec4 c, bool round) {
     if (round) {
         auto ring = [](glm::vec2 p) {
@@ -281,6 +272,60 @@ void Cross(Canvas& cv, glm::vec4 c) {
                          Segment(p, {-0.45f, 0.45f}, {0.45f, -0.45f}, 0.14f));
         },
         c);
+}
+
+// A white glyph with a soft drop shadow, so it reads on any button colour.
+void Glyph(Canvas& cv, const Sdf& d) {
+    cv.Soft([&](glm::vec2 p) { return d(p - glm::vec2(0.f, -0.07f)); }, {0.1f, 0.05f, 0.2f, 0.3f}, 0.1f);
+    cv.Shape(d, Hex(0xF1EEF8), {1, 1, 1, 1});
+}
+
+float RestartShape(glm::vec2 p) {
+    // A ring open at the upper right with an arrow head at its end: turn back to the start.
+    float a = std::atan2(p.y, p.x);
+    float ring = (a > 0.15f && a < 1.2f) ? 1.f : std::abs(Circle(p, 0.5f)) - 0.13f;
+    glm::vec2 tip = p - glm::vec2(0.52f, 0.3f);
+    float head = Polygon(tip * glm::mat2(0.34f, -0.94f, 0.94f, 0.34f), 3, 0.27f);
+    return Union(ring, head);
+}
+
+float SkipShape(glm::vec2 p) {
+    // Fast forward: two triangles and a bar.
+    auto tri = [](glm::vec2 q) { return Polygon(q * glm::mat2(0, 1, -1, 0), 3, 0.36f); };
+    float a = tri(p - glm::vec2(-0.32f, 0.f)), b = tri(p - glm::vec2(0.12f, 0.f));
+    return Union(Union(a, b), Box(p - glm::vec2(0.56f, 0.f), {0.08f, 0.36f}, 0.04f)) - 0.03f;
+}
+
+float BackShape(glm::vec2 p) {
+    // A bold arrow pointing left.
+    float head = Polygon((p - glm::vec2(-0.24f, 0.f)) * glm::mat2(0, -1, 1, 0), 3, 0.46f);
+    return Union(head, Box(p - glm::vec2(0.2f, 0.f), {0.36f, 0.14f}, 0.06f)) - 0.02f;
+}
+
+float BurgerShape(glm::vec2 p) {
+    float d = 1e9f;
+    for (float y : {-0.36f, 0.f, 0.36f}) d = Union(d, Box(p - glm::vec2(0.f, y), {0.5f, 0.1f}, 0.1f));
+    return d;
+}
+
+float GearShape(glm::vec2 p) {
+    float a = std::atan2(p.y, p.x);
+    float r = 0.56f + 0.14f * std::clamp(std::cos(a * 8.f) * 3.f, -1.f, 1.f);
+    return Subtract(glm::length(p) - r, Circle(p, 0.22f));
+}
+
+float VideoShape(glm::vec2 p) {
+    // A film camera: rounded body and the lens wedge on its right.
+    float body = Box(p - glm::vec2(-0.14f, 0.f), {0.42f, 0.32f}, 0.1f);
+    glm::vec2 q = p - glm::vec2(0.42f, 0.f);
+    float wedge = std::max(Box(q, {0.2f, 0.3f}), std::abs(q.y) - (0.1f + 0.5f * (q.x + 0.2f)));
+    return Union(body, wedge);
+}
+
+float BagShape(glm::vec2 p) {
+    float bag = Box(p - glm::vec2(0, -0.16f), {0.5f, 0.42f}, 0.12f);
+    float handle = std::max(std::abs(Circle(p - glm::vec2(0, 0.26f), 0.26f)) - 0.07f, -(p.y - 0.2f));
+    return Union(bag, handle);
 }
 
 void House(Canvas& cv, glm::vec4 c) {
@@ -491,27 +536,48 @@ const std::map<std::string, Paint, std::less<>>& Table() {
         sq("Chest", [](Canvas& cv) { Chest(cv, false); });
         sq("chest_open", [](Canvas& cv) { Chest(cv, true); });
         sq("Open", [](Canvas& cv) { Chest(cv, true); });
-        sq("icon_settings", [](Canvas& cv) { Gear(cv, {1, 1, 1, 1}); });
-        sq("icon_restart", [](Canvas& cv) { Arrow(cv, {1, 1, 1, 1}, true); });
+        sq("icon_settings", [](Canvas& cv) { Glyph(cv, GearShape); });
+        sq("icon_menu", [](Canvas& cv) { Glyph(cv, BurgerShape); });
+        sq("icon_restart", [](Canvas& cv) { Glyph(cv, RestartShape); });
         sq("Rotate", [](Canvas& cv) { Arrow(cv, {1, 1, 1, 1}, true); });
-        sq("icon_skip", [](Canvas& cv) { Arrow(cv, {1, 1, 1, 1}, false); });
-        sq("icon_home", [](Canvas& cv) { House(cv, {1, 1, 1, 1}); });
-        sq("icon_close", [](Canvas& cv) { Cross(cv, {1, 1, 1, 1}); });
+        sq("icon_skip", [](Canvas& cv) { Glyph(cv, SkipShape); });
+        sq("icon_back", [](Canvas& cv) { Glyph(cv, BackShape); });
+        sq("icon_home", [](Canvas& cv) {
+            Glyph(cv, [](glm::vec2 p) {
+                float roof = Polygon(glm::vec2(p.x, 0.26f - p.y), 3, 0.6f);  // Polygon's corner is down
+                float body = Box(p - glm::vec2(0, -0.26f), {0.42f, 0.34f}, 0.06f);
+                return Subtract(Union(roof, body), Box(p - glm::vec2(0, -0.4f), {0.12f, 0.22f}, 0.05f));
+            });
+        });
+        sq("icon_close", [](Canvas& cv) {
+            Glyph(cv, [](glm::vec2 p) {
+                return Union(Segment(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.14f),
+                             Segment(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.14f));
+            });
+        });
+        sq("icon_video", [](Canvas& cv) { Glyph(cv, VideoShape); });
+        sq("icon_heart", [](Canvas& cv) {
+            Glyph(cv, [](glm::vec2 p) {
+                p.y -= 0.06f;
+                return Union(Union(Circle(p - glm::vec2(-0.27f, 0.16f), 0.32f),
+                                   Circle(p - glm::vec2(0.27f, 0.16f), 0.32f)),
+                             Polygon(p - glm::vec2(0, -0.14f), 3, 0.5f));
+            });
+        });
+        // The small "watch a video" badge on a button's corner.
+        sq("badge_video", [](Canvas& cv) {
+            cv.Soft([](glm::vec2 p) { return Circle(p - glm::vec2(0, -0.06f), 0.84f); },
+                    {0.2f, 0.05f, 0.2f, 0.35f}, 0.1f);
+            cv.Shape([](glm::vec2 p) { return Circle(p, 0.84f); }, Hex(0xF2557E), Hex(0xFF8FB0), 0.08f,
+                     {1, 1, 1, 1});
+            cv.Shape([](glm::vec2 p) { return VideoShape(p * 1.7f) / 1.7f; }, {1, 1, 1, 1});
+        });
         sq("close", [](Canvas& cv) {
             cv.Shape([](glm::vec2 p) { return Circle(p, 0.86f); }, Hex(0xE8475F), Hex(0xFF7A8A), 0.07f,
                      {1, 1, 1, 1});
             Cross(cv, {1, 1, 1, 1});
         });
-        sq("icon_shop", [](Canvas& cv) {
-            cv.Shape(
-                [](glm::vec2 p) {
-                    return Subtract(Box(p - glm::vec2(0, -0.15f), {0.55f, 0.45f}, 0.1f),
-                                    Box(p - glm::vec2(0, 0.35f), {0.4f, 0.1f}));
-                },
-                {1, 1, 1, 1});
-            cv.Shape([](glm::vec2 p) { return std::abs(Circle(p - glm::vec2(0, 0.32f), 0.28f)) - 0.07f; },
-                     {1, 1, 1, 1});
-        });
+        sq("icon_shop", [](Canvas& cv) { Glyph(cv, BagShape); });
         sq("New", [](Canvas& cv) {
             cv.Shape([](glm::vec2 p) { return Star(p, 0.92f, 0.72f, 12); }, Hex(0xE8475F), Hex(0xFF7A8A),
                      0.05f, {1, 1, 1, 1});
@@ -580,13 +646,21 @@ const std::map<std::string, Paint, std::less<>>& Table() {
                 },
                 Hex(0x9B6BFF), Hex(0xC6A8FF), 0.05f, {1, 1, 1, 1});
         });
+        // A soft elliptical blur that fades to nothing well inside the picture's edge, so a
+        // stretched shadow never shows the quad.
         sq(
             "shadow",
             [](Canvas& cv) {
-                cv.Soft([](glm::vec2 p) { return Circle(glm::vec2(p.x * 0.55f, p.y), 0.45f); }, {0, 0, 0, 1},
-                        0.5f);
+                for (int y = 0; y < cv.h; ++y)
+                    for (int x = 0; x < cv.w; ++x) {
+                        float r = glm::length(cv.P(x, y) / 0.92f);
+                        float a = std::clamp(1.f - r, 0.f, 1.f);
+                        cv.Over(x, y, {0, 0, 0, std::pow(a * a * (3.f - 2.f * a), 0.6f)});
+                    }
             },
             64);
+        // The plate behind the required pattern: frosted white with a soft rim.
+        m["quest_bg"] = [] { return Panel(Hex(0xFFFFFF, 0.72f), Hex(0xFFFFFF, 0.9f)); };
         sq(
             "particle",
             [](Canvas& cv) {

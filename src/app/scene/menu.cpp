@@ -34,22 +34,25 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
          kInk);
     auto& close = SpriteButton(p, "Btn_CloseMenu",
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
-                               "btn_blue", "icon_back");
+                               "button_pink", "icon_close");
 
     auto& sound = Switch(p, "Btn_Sound", "Sound", 140.f);
     auto& vibrate = Switch(p, "Btn_Vibrate", "Vibration", 50.f);
 
-    auto& rate =
-        SpriteButton(p, "Btn_Rate",
-                     {.anchor = {0.5f, 0.5f}, .offset = {-100.f, -60.f}, .size = {180.f, 80.f}}, "btn_blue");
-    Text(rate.gameObject(), "Caption", {.size = {170.f, 50.f}}, "Review", 30.f);
+    auto& rate = SpriteButton(p, "Btn_Rate",
+                              {.anchor = {0.5f, 0.5f}, .offset = {-100.f, -60.f}, .size = {180.f, 80.f}},
+                              "button_blue");
+    Sprite(rate.gameObject(), "Icon", {.anchor = {0.f, 0.5f}, .offset = {34.f, 0.f}, .size = {40.f, 40.f}},
+           "icon_heart");
+    Text(rate.gameObject(), "Caption", {.offset = {20.f, 0.f}, .size = {130.f, 50.f}}, "Review", 30.f);
     auto& stars = SpriteButton(p, "Btn_Stars",
                                {.anchor = {0.5f, 0.5f}, .offset = {100.f, -60.f}, .size = {180.f, 80.f}},
-                               "btn_blue", "star", 0.7f);
+                               "button_orange", "star", 0.7f);
     s.rateOpenButton = &stars;
 
-    auto& resume = SpriteButton(
-        p, "Btn_Resume", {.anchor = {0.5f, 0.f}, .offset = {0.f, 80.f}, .size = {300.f, 96.f}}, "btn_green");
+    auto& resume =
+        SpriteButton(p, "Btn_Resume", {.anchor = {0.5f, 0.f}, .offset = {0.f, 80.f}, .size = {300.f, 96.f}},
+                     "button_green");
     Text(resume.gameObject(), "Caption", {.size = {280.f, 60.f}}, "Resume", 40.f);
 
     auto& menu = g.AddComponent<MenuUI>();

@@ -30,10 +30,12 @@ engine::GameObject& CoinCounter(engine::GameObject& parent, const Place& p) {
 
 engine::Button& Command(engine::GameObject& parent, const char* name, float x, const char* sprite,
                         const char* icon, const char* caption) {
-    auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 90.f}, .size = {110.f, 110.f}},
-                           sprite, icon, 0.55f);
-    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -16.f}, .size = {140.f, 30.f}},
-         caption, 22.f);
+    auto& b =
+        SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 104.f}, .size = {110.f, 110.f}},
+                     sprite, icon, 0.55f);
+    // Under the button, clear of its lower edge.
+    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -22.f}, .size = {150.f, 32.f}},
+         caption, 24.f);
     return b;
 }
 }  // namespace
@@ -45,20 +47,20 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
 
     s.backButton =
         &SpriteButton(g, "Btn_Back", {.anchor = {0.f, 1.f}, .offset = {60.f, -60.f}, .size = {84.f, 84.f}},
-                      "btn_blue", "icon_back");
+                      "button_blue", "icon_home");
     s.menuButton =
         &SpriteButton(g, "Btn_Menu", {.anchor = {1.f, 1.f}, .offset = {-60.f, -60.f}, .size = {84.f, 84.f}},
-                      "btn_blue", "icon_menu");
+                      "button_purple", "icon_settings");
     CoinCounter(g, {.anchor = {0.5f, 1.f}, .offset = {0.f, -60.f}, .size = {190.f, 56.f}});
     s.levelLabel =
         &Text(g, "LevelTitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -140.f}, .size = {400.f, 60.f}},
               "Level 1", 48.f, kInk);
 
-    s.restartButton = &Command(g, "Btn_Restart", -150.f, "btn_blue", "icon_restart", "Restart");
-    s.skipButton = &Command(g, "Btn_Skip", 0.f, "btn_green", "icon_skip", "Skip");
+    s.restartButton = &Command(g, "Btn_Restart", -150.f, "button_orange", "icon_restart", "Restart");
+    s.skipButton = &Command(g, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
     Sprite(s.skipButton->gameObject(), "Video",
-           {.anchor = {1.f, 1.f}, .offset = {-8.f, -8.f}, .size = {40.f, 40.f}}, "icon_video");
-    s.shopButton = &Command(g, "Btn_Shop", 150.f, "btn_blue", "icon_shop", "Shop");
+           {.anchor = {1.f, 1.f}, .offset = {-6.f, -6.f}, .size = {46.f, 46.f}}, "badge_video");
+    s.shopButton = &Command(g, "Btn_Shop", 150.f, "button_pink", "icon_shop", "Shop");
 }
 
 }  // namespace decant

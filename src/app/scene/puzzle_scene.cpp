@@ -7,6 +7,7 @@
 
 #include "ads/ads_helper.h"
 #include "app/assets/assets.h"
+#include "app/scene/board_dressing.h"
 #include "app/scene/screens.h"
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
@@ -29,9 +30,11 @@ namespace {
 constexpr int kTubeLayer = 8;
 // The board stands around the origin; its first row at z 0, later rows further back.
 constexpr glm::vec3 kBoardOrigin{-2.625f, 0.f, 0.f};
-// From here the biggest board (16 tubes, four rows) is whole on a 9:16 screen.
-constexpr glm::vec3 kPuzzleEye{0.f, 4.7f, -12.5f};
-constexpr glm::vec3 kPuzzleEuler{9.f, 0.f, 0.f};
+// From here the biggest board (16 tubes, four rows) is whole on a 9:16 screen between the top and
+// bottom bars, and a one-row board still fills most of the width.
+constexpr glm::vec3 kPuzzleEye{-0.1f, 4.4f, -10.5f};
+constexpr glm::vec3 kPuzzleEuler{6.f, 0.f, 0.f};
+constexpr int kMaxRows = 4;
 // The room of the home view is built in front of this pose, well away from the board.
 constexpr glm::vec3 kRoomEye{60.f, 6.f, -14.f};
 constexpr float kTubeScale = 0.7f;
@@ -85,8 +88,13 @@ engine::Template BoardTubeTemplate(int skin) {
         Mesh(top, assets::TubeLiquidMesh(skin), assets::LiquidMaterial(skin));
 
         auto& shadow = Child(root, "shadow");
+        // Lies on the shelf; the tube's shadow poses stretch this small soft blob to about a tube's
+        // width, offset towards the side away from the light.
+        shadow.transform().LocalEulerAngles({90.f, 0.f, 0.f});
         auto& sr = shadow.AddComponent<engine::SpriteRenderer>();
         sr.sprite = assets::SpriteNamed("shadow");
+        sr.size = {0.45f, 0.55f};
+        sr.sortingOrder = -500;  // after the shelves, before any glass
 
         auto& fxObj = Child(root, "fx", {0.56f, 2.075f, 0.f});
         auto& fx = fxObj.AddComponent<engine::ParticleSystem>();
@@ -147,12 +155,20 @@ engine::GameObject& Customer(engine::Scene& scene, engine::GameObject* parent, g
     return root;
 }
 
-void AddReactions(engine::Animator& anim) {
-    anim.AddState({.name = "idle", .length = 0.f});
-    for (const char* s : {"waving", "victory", "celebrate", "lose", "longidle"}) {
-        anim.AddState({.name = s, .length = 1.2f, .exitState = "idle"});
-        anim.AddTransition(s, s);
-    }
+// A shelf of unit width (BoardDressing stretches it along x): a light wooden board with a
+// rounded front lip, its top at the shelf object's origin.
+engine::GameObject& Shelf(engine::GameObject& parent, int row) {
+    auto& shelf = Child(parent, ("Shelf" + std::to_string(row)).c_str());
+    Mesh(Child(shelf, "Board", {0.f, -0.11f, 0.f}), assets::BoxMesh(),
+         assets::LitMaterial({0.98f, 0.86f, 0.7f, 1.f}))
+        .transform()
+        .LocalScale({1.f, 0.22f, 1.1f});
+    Mesh(Child(shelf, "Lip", {0.f, -0.12f, -0.56f}), assets::BoxMesh(),
+         assets::LitMaterial({0.96f, 0.62f, 0.5f, 1.f}))
+        .transform()
+        .LocalScale({1.02f, 0.28f, 0.08f});
+    shelf.SetActive(false);
+    return shelf;
 }
 
 }  // namespace
@@ -174,6 +190,17 @@ void BuildCamera(engine::Scene& scene, GameSceneRefs& refs) {
     refs.cameraObject = &cam;
     refs.camera = &cam.AddComponent<engine::Camera>();
     refs.camera->fieldOfView = 60.f;
+    // A soft sky: the renderer lightens it towards the top.
+    refs.camera->backgroundColor = {0.6f, 0.74f, 0.98f, 1.f};
+
+    // A pastel backdrop far behind the board.
+    auto& backdrop = scene.CreateObject("PuzzleBackdrop");
+    backdrop.transform().Position({-0.1f, 3.f, 9.f});
+    backdrop.transform().EulerAngles(kPuzzleEuler);
+    auto& bg = backdrop.AddComponent<engine::SpriteRenderer>();
+    bg.sprite = assets::SpriteNamed("bg_puzzle");
+    bg.size = {16.f, 28.f};
+    bg.sortingOrder = -1500;  // before everything else of the world
 }
 
 void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
@@ -233,15 +260,19 @@ void BuildPuzzle(engine::Scene& scene, GameSceneRefs& refs) {
     handSr.size = {0.9f, 0.9f};
     hand.SetActive(false);
 
-    auto& charObj = scene.CreateObject("Character");
-    charObj.transform().Position({4.4f, 0.f, 1.f});
-    charObj.transform().EulerAngles({0.f, 200.f, 0.f});
-    Mesh(Child(charObj, "Body", {0.f, 1.f, 0.f}), assets::CylinderMesh(),
-         assets::LitMaterial({0.93f, 0.45f, 0.36f, 1.f}));
-    Mesh(Child(charObj, "Head", {0.f, 1.9f, 0.f}), assets::SphereMesh(),
-         assets::LitMaterial({0.98f, 0.82f, 0.68f, 1.f}));
-    AddReactions(Child(charObj, "Model").AddComponent<engine::Animator>());
+    // The shelves under the rows and the character on the top one, placed per level.
+    auto& dressing = scene.CreateObject("BoardDressing");
+    dressing.transform().Position(kBoardOrigin);
+    auto& dress = dressing.AddComponent<BoardDressing>();
+    for (int r = 0; r < kMaxRows; ++r) dress.shelves.push_back(&Shelf(dressing, r));
+
+    auto& charObj = scene.CreateObject("Character", &dressing);
+    charObj.transform().LocalPosition({5.25f, 2.39f, 0.1f});
+    charObj.transform().LocalEulerAngles({0.f, -25.f, 0.f});  // turned towards the board
+    charObj.transform().LocalScale(glm::vec3(0.8f));
+    assets::BuildCharacter(scene, &charObj);
     auto& character = charObj.AddComponent<Character>();
+    dress.character = &charObj.transform();
     refs.character = &character;
 
     auto& lm = carrier.AddComponent<LevelManager>();
@@ -256,14 +287,15 @@ void BuildPuzzle(engine::Scene& scene, GameSceneRefs& refs) {
     }
     lm.layerMask = engine::LayerBit(kTubeLayer);
     refs.levelManager = &lm;
+    dress.levelManager = &lm;
     refs.board = &carrier;
     (void)board;
 
     // The queue of customers behind the board.
     auto& queue = scene.CreateObject("CharacterState");
     auto& cs = queue.AddComponent<CharacterState>();
-    cs.waitChar = &Child(queue, "WaitChar", {7.5f, 0.f, 6.f});
-    cs.oderChar = &Child(queue, "OderChar", {5.5f, 0.f, 5.f});
+    cs.waitChar = &Child(queue, "WaitChar", {9.5f, 0.f, 6.f});
+    cs.oderChar = &Child(queue, "OderChar", {8.f, 0.f, 5.f});
     for (glm::vec4 shirt : {glm::vec4{0.3f, 0.6f, 0.9f, 1.f}, glm::vec4{0.5f, 0.8f, 0.4f, 1.f}}) {
         cs.characters.push_back(
             [shirt](engine::Scene& sc, engine::GameObject* parent) -> engine::GameObject& {

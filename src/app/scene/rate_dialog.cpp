@@ -31,12 +31,13 @@ void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScree
             {.anchor = {0.5f, 0.5f}, .offset = {(i - 2) * 80.f, 10.f}, .size = {72.f, 72.f}}, "star_2");
         ui.starButton.push_back(&star);
     }
-    auto& rate = SpriteButton(
-        p, "Btn_RateNow", {.anchor = {0.5f, 0.f}, .offset = {0.f, 70.f}, .size = {260.f, 90.f}}, "btn_green");
+    auto& rate =
+        SpriteButton(p, "Btn_RateNow", {.anchor = {0.5f, 0.f}, .offset = {0.f, 70.f}, .size = {260.f, 90.f}},
+                     "button_green");
     Text(rate.gameObject(), "Caption", {.size = {240.f, 60.f}}, "Rate", 40.f);
     auto& close = SpriteButton(p, "Btn_CloseRate",
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
-                               "btn_blue", "icon_back");
+                               "button_pink", "icon_close");
     ui.rateButton = &rate;
     ui.closeButton = &close;
     refs.rate = &ui;

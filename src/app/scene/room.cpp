@@ -26,19 +26,14 @@ engine::GameObject& Block(engine::GameObject& parent, const char* name, glm::vec
     return o;
 }
 
-// A plain figure: body, head, arms. Hidden with the rest of the room props while the board shows.
-void Figure(engine::GameObject& parent, glm::vec3 at) {
+// The room's character: the same friendly figure as beside the board, a little bigger. Hidden
+// with the rest of the room props while the board shows.
+void Figure(engine::Scene& scene, engine::GameObject& parent, glm::vec3 at) {
     auto& f = parent.CreateChild("RoomCharacter");
     f.transform().LocalPosition(at);
-    f.transform().LocalEulerAngles({0.f, 180.f, 0.f});
-    glm::vec4 shirt{0.93f, 0.45f, 0.36f, 1.f};
-    glm::vec4 skin{0.98f, 0.82f, 0.68f, 1.f};
-    glm::vec4 trousers{0.25f, 0.32f, 0.5f, 1.f};
-    Block(f, "Legs", {0.f, 0.45f, 0.f}, {0.45f, 0.9f, 0.3f}, trousers);
-    Block(f, "Body", {0.f, 1.2f, 0.f}, {0.55f, 0.7f, 0.35f}, shirt, assets::CylinderMesh());
-    Block(f, "Head", {0.f, 1.85f, 0.f}, {0.45f, 0.45f, 0.45f}, skin, assets::SphereMesh());
-    Block(f, "ArmL", {-0.38f, 1.2f, 0.f}, {0.14f, 0.6f, 0.14f}, shirt);
-    Block(f, "ArmR", {0.38f, 1.2f, 0.f}, {0.14f, 0.6f, 0.14f}, shirt);
+    f.transform().LocalEulerAngles({0.f, 20.f, 0.f});
+    f.transform().LocalScale(glm::vec3(1.5f));
+    assets::BuildCharacter(scene, &f);
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs) {
           assets::CylinderMesh());
     Block(props, "Leaves", {-4.6f, floorY + 1.5f, depth - 0.5f}, {1.1f, 1.2f, 1.1f},
           {0.36f, 0.66f, 0.38f, 1.f}, assets::SphereMesh());
-    Figure(props, {-1.2f, floorY, depth - 3.f});
+    Figure(scene, props, {-1.6f, floorY, depth - 2.2f});
 
     // The camera: moves between the poses, and the room view steered by hand within the room.
     if (!refs.cameraObject) return;

@@ -58,12 +58,12 @@ void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
                         "0", 60.f, kInk);
 
     auto& x4 = SpriteButton(
-        p, "Btn_X4", {.anchor = {0.5f, 0.f}, .offset = {0.f, 190.f}, .size = {320.f, 96.f}}, "btn_blue");
+        p, "Btn_X4", {.anchor = {0.5f, 0.f}, .offset = {0.f, 190.f}, .size = {320.f, 96.f}}, "button_orange");
     Sprite(x4.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {50.f, 0.f}, .size = {56.f, 56.f}},
            "icon_video");
     Text(x4.gameObject(), "Caption", {.offset = {26.f, 0.f}, .size = {220.f, 60.f}}, "Coins x4", 38.f);
     auto& next = SpriteButton(
-        p, "Btn_Next", {.anchor = {0.5f, 0.f}, .offset = {0.f, 75.f}, .size = {320.f, 96.f}}, "btn_green");
+        p, "Btn_Next", {.anchor = {0.5f, 0.f}, .offset = {0.f, 75.f}, .size = {320.f, 96.f}}, "button_green");
     Text(next.gameObject(), "Caption", {.size = {300.f, 60.f}}, "Next", 44.f);
 
     // Flying coins: a full-screen layer above the card; positions in units of kUnitPixels px.

@@ -41,7 +41,7 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
     return s;
 }
 
-constexpr glm::vec3 kLightDir{0.35f, -0.8f, 0.45f};  // from the upper left front
+constexpr glm::vec3 kLightDir{-0.35f, -0.8f, 0.45f};  // from the upper right front: shadows fall left
 
 // Particles and sprites with no explicit queue draw with the transparent pass; the pour stream
 // above the lifted tubes (whose queues are raised by 1000 during a pour).
