@@ -243,7 +243,8 @@ void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
 void BuildPuzzle(engine::Scene& scene, GameSceneRefs& refs) {
     auto& carrier = scene.CreateObject("LevelManager");
     auto& board = Child(carrier, "TubeBoard", kBoardOrigin);
-    auto& quest = Child(carrier, "QuestPanel", {-1.3f, 8.3f, 4.f});
+    // Just under the level title, behind the board: clear of the top bar.
+    auto& quest = Child(carrier, "QuestPanel", {-1.3f, 6.f, 4.f});
     quest.transform().LocalScale(glm::vec3(0.45f));
     auto& questAnim = quest.AddComponent<engine::Animator>();
     questAnim.AddState({.name = "idle", .length = 0.f});
