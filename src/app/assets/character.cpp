@@ -1,5 +1,6 @@
 // The reacting character beside the board: a round, friendly figure of lit meshes whose Animator
 // states are played as procedural motion (no clips).
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -20,7 +21,9 @@ class CharacterMotion : public engine::Behaviour {
         float t = animator->StateTime();
         clock_ += engine::Time::deltaTime();
         const std::string& s = animator->CurrentState();
-        float breathe = 1.f + 0.025f * std::sin(clock_ * 2.2f);
+        // Breathing settles within a second of the idle state, so an idle board stops redrawing.
+        const float breath = s == "idle" ? 0.025f * std::max(0.f, 1.f - t) : 0.025f;
+        float breathe = 1.f + breath * std::sin(clock_ * 2.2f);
         float hop = 0.f, lean = 0.f, nod = 0.f, l = 20.f, r = -20.f, squash = 1.f;
         if (s == "waving") {
             r = -140.f + 25.f * std::sin(t * 12.f);
@@ -102,8 +105,11 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, engine::GameObject* par
     anim.AddState({.name = "victory", .length = 2.4f, .exitState = "idle"});
     anim.AddState({.name = "celebrate", .length = 1.0f, .exitState = "idle"});
     anim.AddState({.name = "lose", .length = 2.0f, .exitState = "idle"});
-    anim.AddState({.name = "longidle", .length = 4.0f, .exitState = "idle"});
-    for (const char* t : {"waving", "victory", "celebrate", "lose", "longidle"}) anim.AddTransition(t, t);
+    // The long-idle trigger is set on every frame of its second: it starts only from rest, so it
+    // plays once or twice rather than restarting all second.
+    anim.AddState({.name = "longidle", .length = 1.0f, .exitState = "idle"});
+    for (const char* t : {"waving", "victory", "celebrate", "lose"}) anim.AddTransition(t, t);
+    anim.AddTransition("longidle", "longidle", "idle");
     auto& motion = root.AddComponent<CharacterMotion>();
     motion.animator = &anim;
     motion.body = &body.transform();

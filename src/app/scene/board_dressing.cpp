@@ -40,7 +40,12 @@ void BoardDressing::Update() {
         // At the free end of the top row, or behind its last tube when the row is full.
         const int top = rows - 1;
         const int inTop = m - 4 * top;
-        const glm::vec3 last = LevelManager::BoardPosition(m - 1, m);
+        // The partial row's order is by index modulo its size, so the rightmost tube is found by x.
+        glm::vec3 last = LevelManager::BoardPosition(4 * top, m);
+        for (int k = 4 * top + 1; k < m; ++k) {
+            const glm::vec3 p = LevelManager::BoardPosition(k, m);
+            if (p.x > last.x) last = p;
+        }
         const bool full = inTop == 4;
         const float x = full ? last.x + 0.2f : std::min(last.x + 1.55f, 5.25f);
         character->LocalPosition({x, last.y - kShelfDrop, last.z + (full ? 0.75f : 0.1f)});

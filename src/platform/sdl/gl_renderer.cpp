@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -98,7 +99,12 @@ bool Renderer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(maxSamples, 0, 4);
+    // Multisampling quadruples the cost of a frame on a software rasterizer (llvmpipe): there it is
+    // off unless asked for (DECANT_MSAA=4, as the screenshot script does).
+    const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = gpu && (std::strstr(gpu, "llvmpipe") || std::strstr(gpu, "softpipe"));
+    samples_ = software ? 0 : std::clamp(maxSamples, 0, 4);
+    if (const char* e = std::getenv("DECANT_MSAA")) samples_ = std::clamp(std::atoi(e), 0, maxSamples);
     auto t0 = std::chrono::steady_clock::now();
     if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
     Log::Info("font atlas in " +
