@@ -73,6 +73,28 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
     EXPECT_FALSE(Gm().IsWait);
 }
 
+TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {
+    Enter();
+    ASSERT_TRUE(Press("Btn_Menu"));
+    ASSERT_TRUE(Press("Btn_Stars"));
+    ASSERT_TRUE(Obj("RateDialog").activeSelf());
+    auto escape = [&] {
+        scene->input().QueueKeyDown(engine::Key::Escape);
+        Frames(1);
+    };
+    escape();
+    EXPECT_FALSE(Obj("RateDialog").activeSelf());
+    EXPECT_TRUE(Obj("Menu").activeSelf());
+    escape();
+    EXPECT_FALSE(Obj("Menu").activeSelf());
+    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_TRUE(decant::cameraTransition::Instance->isPlay);
+    escape();
+    EXPECT_FALSE(decant::cameraTransition::Instance->isPlay);
+    Frames(90);
+    EXPECT_TRUE(Obj("HomeView").activeSelf());
+}
+
 TEST_F(PlayScreen, SoundOffStopsTheMusicAndAClosedAdDoesNotRestartIt) {
     Enter();
     ASSERT_TRUE(Press("Btn_Menu"));

@@ -3,6 +3,7 @@
 #include "app/scene/ui_kit.h"
 #include "platform/camera.h"
 #include "puzzle/level_manager.h"
+#include "shell/back_key.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
@@ -45,6 +46,10 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.button = blocked;
     if (refs.menu) refs.menu->button = blocked;
     if (refs.rate && s.rateOpenButton) s.rateOpenButton->AddListener([r = refs.rate] { r->Show(); });
+    auto& backKey = canvasObj.AddComponent<BackKey>();
+    backKey.menu = refs.menu;
+    backKey.rate = refs.rate;
+    backKey.backButton = s.backButton;
 
     // The room and the play screen swap on the camera's moves; the way back is the HUD's button.
     if (auto* ct = refs.transition) {

@@ -1,0 +1,21 @@
+#include "shell/back_key.h"
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "shell/menu_ui.h"
+#include "shell/rate_ui.h"
+
+namespace decant {
+
+void BackKey::Update() {
+    if (!scene().input().GetKeyDown(engine::Key::Escape)) return;
+    if (rate && rate->gameObject().activeInHierarchy()) {
+        rate->ClickClose();
+    } else if (menu && menu->gameObject().activeInHierarchy()) {
+        menu->ClickClose();
+    } else if (backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
+        backButton->Click();
+    }
+}
+
+}  // namespace decant
