@@ -1,6 +1,7 @@
 // The play screen's commands, the menu with its switches, the rating dialog and the sound rules.
 #include <algorithm>
 
+#include "platform/prefs.h"
 #include "platform/touch_camera.h"
 #include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
@@ -71,6 +72,18 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
     ASSERT_TRUE(Press("Btn_CloseMenu"));
     EXPECT_FALSE(Obj("Menu").activeSelf());
     EXPECT_FALSE(Gm().IsWait);
+}
+
+TEST_F(PlayScreen, SymbolSwitchIsOffByDefaultAndStoredWhenPressed) {
+    Enter();
+    ASSERT_TRUE(Press("Btn_Menu"));
+    EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_off");
+    ASSERT_TRUE(Press("Btn_Symbols"));
+    EXPECT_EQ(engine::Prefs::GetInt("ColourSymbols", 0), 1);
+    EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_on");
+    ASSERT_TRUE(Press("Btn_Symbols"));
+    EXPECT_EQ(engine::Prefs::GetInt("ColourSymbols", 1), 0);
+    EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_off");
 }
 
 TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {

@@ -1,5 +1,6 @@
-// The settings menu: sound and vibration switches, rate buttons, resume and close. A dim backdrop
-// takes every press so the board underneath gets none.
+// The settings menu: sound, vibration and colour-symbol switches, rate buttons, resume and close. A dim
+// backdrop takes every press so the board underneath gets none.
+#include "app/assets/assets.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 #include "shell/menu_ui.h"
@@ -27,7 +28,7 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     s.menu = &g;
 
     auto& panel =
-        Panel(g, "MenuPanel", {.size = {440.f, 560.f}}, {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
+        Panel(g, "MenuPanel", {.size = {440.f, 650.f}}, {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
     panel.raycastTarget = true;
     auto& p = panel.gameObject();
     Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {400.f, 60.f}}, "Settings", 46.f,
@@ -36,17 +37,25 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
                                "button_pink", "icon_close");
 
-    auto& sound = Switch(p, "Btn_Sound", "Sound", 140.f);
-    auto& vibrate = Switch(p, "Btn_Vibrate", "Vibration", 50.f);
+    auto& sound = Switch(p, "Btn_Sound", "Sound", 175.f);
+    auto& vibrate = Switch(p, "Btn_Vibrate", "Vibration", 90.f);
+    // One shape per colour on every layer, for players who tell some colours apart with difficulty.
+    auto& symbols = Switch(p, "Btn_Symbols", "Symbols", 5.f);
+    auto showSymbols = [&symbols] { symbols.normalSprite = assets::ColourSymbolsOn() ? "Bg_on" : "Bg_off"; };
+    showSymbols();
+    symbols.AddListener([showSymbols] {
+        assets::ColourSymbolsOn(!assets::ColourSymbolsOn());
+        showSymbols();
+    });
 
     auto& rate = SpriteButton(p, "Btn_Rate",
-                              {.anchor = {0.5f, 0.5f}, .offset = {-100.f, -60.f}, .size = {180.f, 80.f}},
+                              {.anchor = {0.5f, 0.5f}, .offset = {-100.f, -100.f}, .size = {180.f, 80.f}},
                               "button_blue");
     Sprite(rate.gameObject(), "Icon", {.anchor = {0.f, 0.5f}, .offset = {34.f, 0.f}, .size = {40.f, 40.f}},
            "icon_heart");
     Text(rate.gameObject(), "Caption", {.offset = {20.f, 0.f}, .size = {130.f, 50.f}}, "Review", 30.f);
     auto& stars = SpriteButton(p, "Btn_Stars",
-                               {.anchor = {0.5f, 0.5f}, .offset = {100.f, -60.f}, .size = {180.f, 80.f}},
+                               {.anchor = {0.5f, 0.5f}, .offset = {100.f, -100.f}, .size = {180.f, 80.f}},
                                "button_orange", "star", 0.7f);
     s.rateOpenButton = &stars;
 
