@@ -25,6 +25,13 @@ class PrefMirror {
         return v ? *v : def;
     }
 
+    // Strings are copied out; the default is only built when the key holds no string.
+    std::string GetString(std::string_view key, std::string_view def) const {
+        const PrefValue* v = Find(key);
+        const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+        return s ? *s : std::string(def);
+    }
+
     const PrefValue* Find(std::string_view key) const {
         auto it = map_.find(key);
         return it == map_.end() ? nullptr : &it->second;

@@ -148,9 +148,7 @@ class SqlitePrefStore final : public PrefStore {
     int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
     float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
     std::string GetString(std::string_view key, std::string_view def) const override {
-        const PrefValue* v = mirror_.Find(key);
-        const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-        return s ? *s : std::string(def);
+        return mirror_.GetString(key, def);
     }
     bool SetInt(std::string_view key, int32_t v) override { return Set(key, v); }
     bool SetFloat(std::string_view key, float v) override { return Set(key, v); }
