@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "common/test_env.h"
 #include "backend/fir_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -23,23 +24,9 @@ namespace {
 
 class AutoplayRun : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override {
-        engine::Log::SetEcho(engine::Log::Echo::Silent);
-        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        dir_ =
-            std::filesystem::temp_directory_path() / ("decant_bot_" + std::to_string(std::random_device{}()));
-        engine::Resources::SetPersistentDataPath(dir_);
-        decant::FIRhelper::ResetForTests();
-    }
-    void TearDown() override {
-        decant::DelayedStartLauncher::ResetForTests();
-        engine::SystemTimers::StopAllForShutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        engine::Log::SetEcho(engine::Log::Echo::Stderr);
-    }
-    std::filesystem::path dir_;
+    void SetUp() override { env_ = std::make_unique<testenv::TestEnv>(); }
+    void TearDown() override { env_.reset(); }
+    std::unique_ptr<testenv::TestEnv> env_;
 };
 
 TEST_P(AutoplayRun, WinsTheFirstLevelsInTheSolversPourCount) {

@@ -13,6 +13,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "common/test_env.h"
 #include "backend/fir_helper.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -47,14 +48,9 @@ struct Hasher {
 };
 
 uint64_t RunAndHash(int levels) {
-    engine::Log::SetEcho(engine::Log::Echo::Silent);
-    engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+    testenv::TestEnv env;
     engine::Time::SetWallClockOverride(1'800'000'001);
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
     engine::Random::Seed(1234);
-    auto dir = std::filesystem::temp_directory_path() / ("decant_golden_" + std::to_string(::getpid()));
-    engine::Resources::SetPersistentDataPath(dir);
-    decant::FIRhelper::ResetForTests();
     Hasher hash;
     {
         engine::Scene scene;
@@ -75,12 +71,7 @@ uint64_t RunAndHash(int levels) {
         for (const char* key : {"Money", "Exp", "Level", "CurrentLevel", "PreLevel"})
             hash.Add(int64_t{engine::Prefs::GetInt(key, -1)});
     }
-    decant::DelayedStartLauncher::ResetForTests();
-    engine::SystemTimers::StopAllForShutdown();
     engine::Time::SetWallClockOverride(-1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    engine::Log::SetEcho(engine::Log::Echo::Stderr);
     return hash.h;
 }
 

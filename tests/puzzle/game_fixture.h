@@ -11,6 +11,7 @@
 
 #include "ads/ads_helper.h"
 #include "app/game_scene.h"
+#include "common/test_env.h"
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -53,34 +54,17 @@ inline void WriteLevel(const std::filesystem::path& dir, bool classic, int n, co
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetEcho(engine::Log::Echo::Silent);
-        engine::Log::Clear();
-        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("decant_puzzle_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dataDir);
-        engine::Resources::SetPersistentDataPath(dataDir);
-        audio = std::make_shared<engine::RecordingAudioDevice>();
-        engine::Audio::Install(audio);
-        device = std::make_shared<engine::LocalDevicePlugin>();
-        engine::Device::Install(device);
-        decant::FIRhelper::ResetForTests();
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
-        GameManager::showStartAds(false);
+        env = std::make_unique<testenv::TestEnv>();
+        dataDir = env->dataDir;
+        audio = env->audio;
+        device = env->device;
         BeforeScene();
         scene = std::make_unique<engine::Scene>();
         decant::BuildGameScene(*scene, refs);
     }
     void TearDown() override {
-        decant::DelayedStartLauncher::ResetForTests();
-        engine::SystemTimers::StopAllForShutdown();
         scene.reset();
-        decant::AdsHelper::SimulateFill(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-        engine::Log::SetEcho(engine::Log::Echo::Stderr);
+        env.reset();
     }
     virtual void BeforeScene() {}
 
@@ -135,6 +119,7 @@ class GameTest : public ::testing::Test {
     bool Lifted(int i) { return lm().selectTube == &T(i); }
     int Sounds(const std::string& clip) { return audio->Count("oneshot", clip); }
 
+    std::unique_ptr<testenv::TestEnv> env;
     std::filesystem::path dataDir;
     std::shared_ptr<engine::RecordingAudioDevice> audio;
     std::shared_ptr<engine::LocalDevicePlugin> device;

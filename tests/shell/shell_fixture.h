@@ -23,44 +23,16 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "common/test_env.h"
 #include "puzzle/delayed_start_launcher.h"
 
 namespace shelltest {
 
 inline constexpr float kFrame = 1.f / 60.f;
 
-// Everything global a scene reads, made fresh before the scene exists.
-struct Globals {
-    Globals() {
-        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("decant_shell_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::Resources::SetPersistentDataPath(dataDir);
-        audio = std::make_shared<engine::RecordingAudioDevice>();
-        engine::Audio::Install(audio);
-        device = std::make_shared<engine::LocalDevicePlugin>();
-        engine::Device::Install(device);
-        engine::Random::Seed(7);
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
-        decant::DelayedStartLauncher::ResetForTests();
-        decant::FIRhelper::ResetForTests();
-        decant::FIRhelper::Start();
-    }
-    ~Globals() {
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
-        decant::DelayedStartLauncher::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    std::filesystem::path dataDir;
-    std::shared_ptr<engine::RecordingAudioDevice> audio;
-    std::shared_ptr<engine::LocalDevicePlugin> device;
+// The shared environment, with the analytics service started as at launch.
+struct Globals : testenv::TestEnv {
+    Globals() { decant::FIRhelper::Start(); }
 };
 
 class GameSceneTest : public ::testing::Test {
