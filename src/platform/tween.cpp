@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,17 @@ float Evaluate(Ease ease, float t) {
 // ---- tween records -----------------------------------------------------------------------------
 
 namespace {
+// A throwing callback is logged and the other tweens go on, as a throwing Update is.
+template <class F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("tween ") + what + " threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string("tween ") + what + " threw");
+    }
+}
 
 enum class Kind { Move, MoveLocal, Rotate, RotateLocal, Scale, MaterialFloat, Int, Float };
 
@@ -178,10 +191,13 @@ struct Tween {
                 material->SetFloat(property, v.x);
                 break;
             case Kind::Int:
-                if (onInt) onInt(final ? static_cast<int>(to.x) : static_cast<int>(std::lround(v.x)));
+                if (onInt)
+                    Guarded("step", [&] {
+                        onInt(final ? static_cast<int>(to.x) : static_cast<int>(std::lround(v.x)));
+                    });
                 break;
             case Kind::Float:
-                if (onFloat) onFloat(final ? to.x : v.x);
+                if (onFloat) Guarded("step", [&] { onFloat(final ? to.x : v.x); });
                 break;
         }
     }
@@ -218,7 +234,7 @@ struct TweenRunner::Impl {
         // Move it out of the list first: the callbacks may start tweens and grow the list under us.
         Tween snapshot = std::move(t);
         snapshot.Apply(snapshot.FinalValue(), true);
-        if (snapshot.def.onComplete) snapshot.def.onComplete();
+        if (snapshot.def.onComplete) Guarded("completion", [&] { snapshot.def.onComplete(); });
     }
 
     template <class Pred>

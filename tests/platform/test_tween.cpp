@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -330,6 +331,28 @@ TEST_F(Tweens, MoveUsesWorldPositionUnderAParent) {
     Frames(12);
     EXPECT_NEAR(glm::distance(tr.Position(), glm::vec3(12.f, 4.f, 0.f)), 0.f, 1e-4f);
     EXPECT_NEAR(glm::distance(tr.LocalPosition(), glm::vec3(1.f, 2.f, 0.f)), 0.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenFaults, AThrowingCompletionIsLoggedAndTheOtherTweensGoOn) {
+    engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+    engine::ScopedLogSilence quiet;
+    engine::Log::Clear();
+    engine::Scene scene;
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    bool otherDone = false;
+    scene.tweens().Move(a.transform(), {1, 0, 0},
+                        {.duration = 0.1f, .onComplete = [] { throw std::runtime_error("boom"); }});
+    scene.tweens().Move(b.transform(), {2, 0, 0},
+                        {.duration = 0.2f, .onComplete = [&] { otherDone = true; }});
+    scene.TickSeconds(0.5f);
+    EXPECT_TRUE(engine::Log::Contains("tween completion threw: boom"));
+    EXPECT_TRUE(otherDone);
+    EXPECT_FLOAT_EQ(b.transform().Position().x, 2.f);
 }
 
 }  // namespace
