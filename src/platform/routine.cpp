@@ -185,7 +185,14 @@ void RoutineRunner::Step(float dt) {
         if (impl_->delayed[i].remaining > due) continue;
         auto fn = std::move(impl_->delayed[i].fn);
         impl_->delayed[i].cancelled = true;
-        if (fn) fn();
+        if (!fn) continue;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("delayed call threw: ") + e.what());
+        } catch (...) {
+            Log::Error("delayed call threw");
+        }
     }
     std::erase_if(impl_->delayed, [](auto& d) { return d.cancelled; });
 }

@@ -1,8 +1,11 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace engine {
@@ -33,8 +36,17 @@ ScreenRect UIElement::Rect() const {
 
 void Button::Click() {
     auto handlers = onClick;  // a handler may change the list
-    for (auto& h : handlers)
-        if (h) h();
+    for (auto& h : handlers) {
+        if (!h) continue;
+        // A faulty handler is logged; the press still reaches the others.
+        try {
+            h();
+        } catch (const std::exception& e) {
+            Log::Error("click handler of '" + gameObject().Name() + "' threw: " + e.what());
+        } catch (...) {
+            Log::Error("click handler of '" + gameObject().Name() + "' threw");
+        }
+    }
 }
 
 namespace {
