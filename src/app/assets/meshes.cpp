@@ -274,15 +274,29 @@ engine::MaterialPtr TubeGlassMaterial(int skin) {
 }
 
 engine::MaterialPtr LiquidMaterial(int skin) {
-    const Skin& k = SkinOf(skin);
+    // The layer heights integrate the glass's volume: worked out once per skin, not per tube.
+    struct Heights {
+        std::array<float, 3> fills;
+        float bottom, scale;
+    };
+    static std::map<int, Heights> cache;
+    auto it = cache.find(skin);
+    if (it == cache.end()) {
+        const Skin& k = SkinOf(skin);
+        auto f = ColorFills(k);
+        it =
+            cache
+                .emplace(skin, Heights{{f[0], f[1], f[2]}, k.bottom, (FourLayerHeight(k) - k.bottom) / 1.25f})
+                .first;
+    }
+    const Heights& h = it->second;
     auto m = std::make_shared<engine::Material>("liquid", "liquid_" + std::to_string(skin));
     m->SetFloat("_FillAmount", 0.f);
-    auto fills = ColorFills(k);
-    m->SetFloat("_ColorFill1", fills[0]);
-    m->SetFloat("_ColorFill2", fills[1]);
-    m->SetFloat("_ColorFill3", fills[2]);
-    m->SetFloat("_LiquidBottom", k.bottom);
-    m->SetFloat("_LiquidScale", (FourLayerHeight(k) - k.bottom) / 1.25f);
+    m->SetFloat("_ColorFill1", h.fills[0]);
+    m->SetFloat("_ColorFill2", h.fills[1]);
+    m->SetFloat("_ColorFill3", h.fills[2]);
+    m->SetFloat("_LiquidBottom", h.bottom);
+    m->SetFloat("_LiquidScale", h.scale);
     m->renderQueue = 3000;
     return m;
 }
