@@ -53,35 +53,23 @@ int BiggestClassicLevel(size_t& tubes) {
     return best;
 }
 
+// range(0) = 1 also times the next frame, which frees the old board (its destroys are deferred).
 void BM_LoadLevelBiggest(benchmark::State& state) {
     Game g;
     size_t tubes = 0;
     const int level = BiggestClassicLevel(tubes);
+    const bool withFree = state.range(0) == 1;
     decant::PrefsUtils::checkmode(false);
     auto& lm = *decant::LevelManager::Instance;
     for (auto _ : state) {
         lm.LoadLevel(level);
-        g.scene.Tick();  // the old board's deferred destroys
-    }
-    state.counters["tubes"] = static_cast<double>(tubes);
-}
-BENCHMARK(BM_LoadLevelBiggest)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadLevelOnly(benchmark::State& state) {
-    Game g;
-    size_t tubes = 0;
-    const int level = BiggestClassicLevel(tubes);
-    decant::PrefsUtils::checkmode(false);
-    auto& lm = *decant::LevelManager::Instance;
-    for (auto _ : state) {
-        lm.LoadLevel(level);
-        state.PauseTiming();
+        if (!withFree) state.PauseTiming();
         g.scene.Tick();
-        state.ResumeTiming();
+        if (!withFree) state.ResumeTiming();
     }
     state.counters["tubes"] = static_cast<double>(tubes);
 }
-BENCHMARK(BM_LoadLevelOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLevelBiggest)->ArgName("with_free")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One frame while a pour runs on the biggest board: the tube taps start one, then frames tick.
 void BM_FrameDuringPour(benchmark::State& state) {

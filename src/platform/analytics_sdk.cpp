@@ -106,8 +106,15 @@ class LocalAnalyticsService final : public AnalyticsService {
         if (batch.empty()) return;
         writing_ = true;
         lock.unlock();
+        // One append per run of lines for the same file (the folder changes only between tests).
         int failed = 0;
-        for (const Line& l : batch) failed += !file::AppendLine(l.path, l.json);
+        for (size_t i = 0; i < batch.size();) {
+            size_t j = i;
+            std::string text = batch[i].json;
+            while (++j < batch.size() && batch[j].path == batch[i].path) text += "\n" + batch[j].json;
+            if (!file::AppendLine(batch[i].path, text)) failed += static_cast<int>(j - i);
+            i = j;
+        }
         if (failed)
             Log::Warning("mysdk: " + std::to_string(failed) + " analytics event(s) could not be written");
         lock.lock();
