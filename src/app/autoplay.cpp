@@ -59,6 +59,19 @@ struct Autoplay::Impl {
             target = 0;
             while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
         }
+        // The coin book: the start, every change with its reason, the end. The lines add up to
+        // the saved money, which is how a run is checked from outside.
+        std::printf("start money %d\n", PrefsUtils::Money());
+        std::fflush(stdout);
+        PrefsUtils::onMoneyChanged = [](int delta, std::string_view reason) {
+            std::printf("coins %+d %.*s\n", delta, static_cast<int>(reason.size()), reason.data());
+            std::fflush(stdout);
+        };
+    }
+    ~Impl() {
+        PrefsUtils::onMoneyChanged = nullptr;
+        std::printf("end money %d\n", PrefsUtils::Money());
+        std::fflush(stdout);
     }
 
     LevelManager* lm() const { return LevelManager::Instance; }

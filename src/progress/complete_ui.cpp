@@ -86,7 +86,7 @@ void CompleteUI::OnEnable() {
     if (level) level->text = "Level " + std::to_string(shown - 1);
     getMoney = engine::Random::Range(50, 90);
     if (money) money->text = std::to_string(getMoney);
-    PrefsUtils::Money(PrefsUtils::Money() + getMoney);
+    PrefsUtils::Money(PrefsUtils::Money() + getMoney, "win");
     if (moneyFx) {
         moneyFx->SetActive(true);
         if (auto* fx = moneyFx->GetComponent<MoneyFx>()) fx->PlayFx();
@@ -103,7 +103,7 @@ void CompleteUI::GetX3Money() {
             } else if (state == AD_REWARD_OK) {
                 CompleteUI* ui = self.Get();
                 if (!ui) return;
-                PrefsUtils::Money(PrefsUtils::Money() + ui->getMoney * ui->xValue);
+                PrefsUtils::Money(PrefsUtils::Money() + ui->getMoney * ui->xValue, "x4");
                 if (ui->moneyFx) {
                     ui->moneyFx->SetActive(true);
                     if (auto* fx = ui->moneyFx->GetComponent<MoneyFx>()) fx->PlayFx2();

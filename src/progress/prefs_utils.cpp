@@ -73,8 +73,12 @@ void PrefsUtils::IsShowRate(bool value) {
 int PrefsUtils::Money() {
     return Prefs::GetInt("Money", 0);
 }
-void PrefsUtils::Money(int value) {
+std::function<void(int, std::string_view)> PrefsUtils::onMoneyChanged;
+
+void PrefsUtils::Money(int value, std::string_view reason) {
+    const int before = Money();
     Prefs::SetInt("Money", value);
+    if (onMoneyChanged && value != before) onMoneyChanged(value - before, reason);
 }
 int PrefsUtils::Free() {
     return Prefs::GetInt("free", 0);

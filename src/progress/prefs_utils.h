@@ -1,6 +1,7 @@
 #pragma once
 // The player's saved progress: one property per key of the preference store, read afresh on every
 // access (no cache, no save step). The setters of Level and Level1 also pick the next level file.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ class PrefsUtils {
     static bool IsShowRate();
     static void IsShowRate(bool value);
     static int Money();
-    static void Money(int value);
+    // Every change of the money goes through here; the reason names who paid or spent ("win",
+    // "x4", "chest", "deco", "shop", ...), so a run's coin book adds up to the saved value.
+    static void Money(int value, std::string_view reason = "other");
+    // Told of each change of the money: the difference and its reason. The bot and the trace
+    // print it; nothing in the game depends on it.
+    static std::function<void(int delta, std::string_view reason)> onMoneyChanged;
     static int Free();
     static void Free(int value);
     static int Exp();
