@@ -1,49 +1,110 @@
 #pragma once
-// The ad facade: every ad request of the game goes through AdsHelper::Instance. Until the network
-// adapters exist it has no network: nothing is ever ready, shows are refused and loads fail on a
-// later frame. Tests of the screens can make it pretend to have ads (SimulateFill).
+// The ad facade: every ad request of the game goes through AdsHelper::Instance. It decides
+// whether an interstitial ("full") or a rewarded video ("gift") may be shown now (daily caps,
+// least time between shows, lowest level, chances between interstitials), walks the configured
+// networks to load or show one, and reports a show's progress to the caller's AdCallBack on the
+// main thread in a later frame.
+//
+// Sections: configuration and slots · what the game calls · hooks the scene wires · internals.
+#include <array>
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ads/ad_state.h"
+#include "ads/ads_base.h"
+#include "ads/ads_config.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 
 namespace decant {
 
 class AdsHelper : public engine::Behaviour {
   public:
     static inline AdsHelper* Instance = nullptr;
-    AdsHelper();
     ~AdsHelper() override;
 
+    // Network slots and their fixed ids; the scene fills the slots with ids 3, 0 and 4.
+    static constexpr std::array<int, 8> kSlotIds{0, 10, 1, 2, 3, 4, 5, 6};
+    std::array<AdsBase*, 8> adsSlots{};
+    void SetSlot(int id, AdsBase* adapter);
+
+    // Scene settings.
+    bool reloadFullAfterClose = true;
+    bool reloadGiftAfterClose = true;
+    bool preloadFullAtStart = true;
+    bool preloadGiftAtStart = true;
+    int androidShowType = 1;  // default of "cf_open_ad_type"
+    int LowPoint4LogVipAds = 15;
+    int StepPoint4LogVipAds = 5;
+
+    // ---- what the game calls ----
     void showBanner(int type, int location);
+    void hideBanner();
     bool isFull4Show(bool isOpenAds, bool isAll);
     // True when an interstitial started to show; the callback then hears of it on later frames.
     bool showFull(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
     void loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
     void loadGift4ThisTurn(AdCallBack cb);
     bool isGift4Show(bool isAll);
-    // 0 show started, -1 not allowed now, -2 no network had one ready.
+    // 0 show started, -1 not allowed now (cap or interval), -2 no network had one ready.
     int showGift(AdCallBack cb);
 
-    // Test hooks: pretend every network holds a loaded ad; make rewarded videos end without reward.
-    static void SimulateFill(bool on) { simulateFill_ = on; }
-    static void SimulateRewardFail(bool on) { simulateRewardFail_ = on; }
+    // ---- hooks the scene wires ----
+    // Just before an interstitial starts: the game's start-up interstitial is no longer wanted.
+    std::function<void()> clearShowStartAds;
+    // Every state a show reports, by format ("full", "gift"), for the trace.
+    std::function<void(std::string_view format, AD_State state)> onAdState;
 
-    void Update() override;
+    // ---- state, readable for tests and the debug overlay ----
+    const ObjectAdsCf& config() const { return cf; }
+    int deltaloverCountFull = 100;
+    int fullLeftToday() const;
+    int giftLeftToday() const;
+
+    void Awake() override;
+    void Start() override;
 
   private:
-    // One callback call due on a given frame; handed to the dispatcher then.
-    struct Pending {
-        int64_t frame;
-        AdCallBack cb;
-        AD_State state;
+    enum class Kind { Full, Gift, Banner };
+    struct Lists {
+        std::vector<AdsBase*> circle, re;
+        size_t index = 0;
     };
-    void Later(int frames, const AdCallBack& cb, AD_State state);
 
-    static inline bool simulateFill_ = false;
-    static inline bool simulateRewardFail_ = false;
-    std::deque<Pending> pending_;
+    void DailyReset();
+    void BuildLists();
+    std::vector<AdsBase*> Lookup(const std::vector<int>& ids) const;
+    Lists& ListsOf(Kind kind);
+    void CountShow(Kind kind);
+    void AdValueCheck();
+    double NowMs() const;
+    engine::Routine StartRoutine();
+
+    // Show walk: the adapter that showed, or none.
+    AdsBase* ShowWalk(Kind kind, bool isSplash);
+    struct LoadWalk;
+    void RunLoadWalk(const std::shared_ptr<LoadWalk>& walk);
+    void BannerStep(const std::shared_ptr<LoadWalk>& walk);
+    AdCallBack Forwarder(Kind kind);
+
+    ObjectAdsCf cf;
+    std::map<std::string, ObjectAdsCf> cfByCountry;
+    std::map<int, AdsBase*> idMap;
+    Lists full, gift, banner;
+    AdCallBack cbFullLoad, cbFullShow, cbGiftLoad, cbGiftShow;
+    // Bumped by every show request: a forwarder passes states on only for its own show.
+    uint64_t fullShowGen = 0, giftShowGen = 0;
+    uint64_t fullLoadGen = 0, giftLoadGen = 0;
+    bool loadOnError = false;
+    double tFullShow = -1, tGiftShow = -1;  // ms of the clock; -1 never
+    bool bannerWanted = false;
+    int bannerType = 0, bannerLocation = 0;
+    uint64_t bannerGen = 0;
 };
 
 }  // namespace decant

@@ -19,7 +19,10 @@ constexpr const char* kMissing =
 MainThreadDispatcher::~MainThreadDispatcher() {
     // Torn down without OnDestroy (the whole scene went away): just forget it.
     std::lock_guard lock(_executionQueueLock);
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    // Its scene is gone: what was queued for its objects must not run in a later scene.
+    _executionQueue.clear();
 }
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ads/ads_helper.h"
+#include "platform/ads_sdk.h"
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -47,8 +48,8 @@ class TestEnv {
         device = std::make_shared<engine::LocalDevicePlugin>();
         engine::Device::Install(device);
         engine::Random::Seed(7);
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
+        engine::Ads::ResetForTests();
+        UseAds(false);
         decant::GameManager::showStartAds(false);
         decant::DelayedStartLauncher::ResetForTests();
         decant::FIRhelper::ResetForTests();
@@ -56,13 +57,29 @@ class TestEnv {
     ~TestEnv() {
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
+        engine::Ads::ResetForTests();
         decant::FIRhelper::Flush();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         engine::Log::SetEcho(engine::Log::Echo::Stderr);
     }
+    // The local ad networks of the scene about to be built: they fill every load (or none) after
+    // 50 ms, and an automatic viewer watches each card to its end (or closes rewarded cards
+    // early). Cards are short, and shows of one format may follow each other at once.
+    static void UseAds(bool fill, bool closeEarly = false) {
+        engine::LocalAdSettings s;
+        s.fillRate = fill ? 1.0 : 0.0;
+        s.loadLatencyMs = 50;
+        s.autoViewer = true;
+        s.viewSeconds = 0.2;
+        s.rewardedSeconds = 0.5;
+        s.earlyCloseRate = closeEarly ? 1.0 : 0.0;
+        s.rewardAfterClose = 0.0;
+        engine::Ads::UseLocalSettings(s);
+        engine::Prefs::SetInt("cf_giftDeltatime", 0);
+        engine::Prefs::SetInt("cf_fullDeltatime", 0);
+    }
+
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
 

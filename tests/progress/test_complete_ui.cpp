@@ -74,10 +74,16 @@ TEST_F(WinPanel, PaysFiftyToEightyNineCoinsEachTimeItShows) {
     EXPECT_EQ(seen.size(), 40u);
 }
 
-TEST_F(WinPanel, TwoRewardedPaymentsAddFourThenFiveTimes) {
+class WinPanelWithAds : public WinPanel {
+    void BeforeBuild() override { testenv::TestEnv::UseAds(true); }
+};
+class WinPanelWithAdsClosedEarly : public WinPanel {
+    void BeforeBuild() override { testenv::TestEnv::UseAds(true, true); }
+};
+
+TEST_F(WinPanelWithAds, TwoRewardedPaymentsAddFourThenFiveTimes) {
     Enter("Btn_NewMode");
     Win();
-    decant::AdsHelper::SimulateFill(true);
     const int base = Panel().getMoney;
     int money = PrefsUtils::Money();
     ASSERT_TRUE(Press("Btn_X4"));
@@ -94,11 +100,9 @@ TEST_F(WinPanel, TwoRewardedPaymentsAddFourThenFiveTimes) {
     EXPECT_EQ(Panel().xValue, 4);
 }
 
-TEST_F(WinPanel, AVideoClosedEarlyPaysNothing) {
+TEST_F(WinPanelWithAdsClosedEarly, AVideoClosedEarlyPaysNothing) {
     Enter("Btn_NewMode");
     Win();
-    decant::AdsHelper::SimulateFill(true);
-    decant::AdsHelper::SimulateRewardFail(true);
     const int money = PrefsUtils::Money();
     ASSERT_TRUE(Press("Btn_X4"));
     Seconds(2.f);

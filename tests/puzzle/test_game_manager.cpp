@@ -5,10 +5,11 @@
 namespace puzzletest {
 namespace {
 
-class FirstLaunch : public GameTest {};
+class FirstLaunch : public GameTest {
+    void BeforeScene() override { testenv::TestEnv::UseAds(true); }
+};
 
 TEST_F(FirstLaunch, SeedsOwnershipAndShowsNoStartupInterstitial) {
-    decant::AdsHelper::SimulateFill(true);
     EXPECT_EQ(engine::Prefs::GetInt("Tube_1"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("Deco_1"), 1);
     Frames(200);
@@ -19,14 +20,20 @@ TEST_F(FirstLaunch, SeedsOwnershipAndShowsNoStartupInterstitial) {
 }
 
 class LaterLaunch : public GameTest {
-    void BeforeScene() override { engine::Prefs::SetInt("c_open_app", 1); }
+    void BeforeScene() override {
+        engine::Prefs::SetInt("c_open_app", 1);
+        // Past the lowest level of interstitials.
+        PrefsUtils::Level1(5);
+        testenv::TestEnv::UseAds(true);
+    }
 };
 
 TEST_F(LaterLaunch, AttemptsOneStartupInterstitialOnceOneIsReady) {
-    Frames(90);  // no ad ready yet: the flag waits
+    // The facade preloads an interstitial 1 s after start; it is ready 50 ms later.
+    Frames(62);  // no ad ready yet: the flag waits
     EXPECT_TRUE(GameManager::showStartAds());
-    decant::AdsHelper::SimulateFill(true);
-    Frames(2);
+    int frames = 0;
+    while (GameManager::showStartAds() && frames++ < 60) Frames(1);
     EXPECT_FALSE(GameManager::showStartAds());
     EXPECT_TRUE(refs.adsLoading->activeSelf());
     Frames(90);

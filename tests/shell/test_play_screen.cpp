@@ -35,6 +35,18 @@ class PlayScreen : public shelltest::GameSceneTest {
     // A screen point on the board, away from every button.
     glm::vec2 BoardPoint() const { return {270.f, 480.f}; }
 };
+// With ads the banner comes up soon after start and the screens make room for it: the tests
+// start once it is there, so no press lands while the buttons move.
+class PlayScreenWithAds : public PlayScreen {
+    void BeforeBuild() override { testenv::TestEnv::UseAds(true); }
+    void SetUp() override {
+        PlayScreen::SetUp();
+        ASSERT_TRUE(Until([] { return engine::AdStage::CurrentBanner().visible; }, 3.f));
+    }
+};
+class PlayScreenWithAdsClosedEarly : public PlayScreen {
+    void BeforeBuild() override { testenv::TestEnv::UseAds(true, true); }
+};
 
 TEST_F(PlayScreen, TheTitleNamesTheShownLevelOfTheMode) {
     Enter("Btn_Classic");
@@ -108,7 +120,7 @@ TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {
     EXPECT_TRUE(Obj("HomeView").activeSelf());
 }
 
-TEST_F(PlayScreen, SoundOffStopsTheMusicAndAClosedAdDoesNotRestartIt) {
+TEST_F(PlayScreenWithAds, SoundOffStopsTheMusicAndAClosedAdDoesNotRestartIt) {
     Enter();
     ASSERT_TRUE(Press("Btn_Menu"));
     ASSERT_TRUE(Music().isPlaying());
@@ -121,7 +133,6 @@ TEST_F(PlayScreen, SoundOffStopsTheMusicAndAClosedAdDoesNotRestartIt) {
     ASSERT_TRUE(Press("Btn_Resume"));
 
     // A rewarded video closes on a later frame: its close must not bring the music back.
-    decant::AdsHelper::SimulateFill(true);
     const int plays = MusicPlays();
     ASSERT_TRUE(Press("Btn_Skip"));
     Seconds(2.f);
@@ -172,8 +183,7 @@ TEST_F(PlayScreen, SkipWithoutAReadyVideoDoesNothing) {
     EXPECT_EQ(PrefsUtils::Free(), 0);
 }
 
-TEST_F(PlayScreen, SkipsWalkTheFreeDecorationOffers) {
-    decant::AdsHelper::SimulateFill(true);
+TEST_F(PlayScreenWithAds, SkipsWalkTheFreeDecorationOffers) {
     Enter();
     // Each row: after that skip, the level file number and the gift state.
     struct Row {
@@ -193,9 +203,7 @@ TEST_F(PlayScreen, SkipsWalkTheFreeDecorationOffers) {
               decant::ToBoard(decant::LevelManager::ReadLevel(5)->data));
 }
 
-TEST_F(PlayScreen, AVideoClosedWithoutRewardRestartsTheMusicButDoesNotSkip) {
-    decant::AdsHelper::SimulateFill(true);
-    decant::AdsHelper::SimulateRewardFail(true);
+TEST_F(PlayScreenWithAdsClosedEarly, AVideoClosedWithoutRewardRestartsTheMusicButDoesNotSkip) {
     Enter();
     const int plays = MusicPlays();
     ASSERT_TRUE(Press("Btn_Skip"));

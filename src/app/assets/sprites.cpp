@@ -556,6 +556,9 @@ const std::map<std::string, Paint, std::less<>>& Table() {
             });
         });
         sq("icon_video", [](Canvas& cv) { Glyph(cv, VideoShape); });
+        sq("ad_ring", [](Canvas& cv) {
+            cv.Shape([](glm::vec2 p) { return Subtract(Circle(p, 0.92f), Circle(p, 0.74f)); }, {1, 1, 1, 1});
+        });
         sq("icon_heart", [](Canvas& cv) {
             Glyph(cv, [](glm::vec2 p) {
                 p.y -= 0.06f;

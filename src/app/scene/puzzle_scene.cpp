@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "ads/ads_helper.h"
 #include "app/assets/assets.h"
 #include "app/scene/board_dressing.h"
 #include "app/scene/screens.h"
@@ -206,7 +205,6 @@ void BuildCamera(engine::Scene& scene, GameSceneRefs& refs) {
 void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
     refs.dispatcher = &scene.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
     scene.CreateObject("FIRhelper").AddComponent<FIRhelperService>();
-    scene.CreateObject("AdsHelper").AddComponent<AdsHelper>();
 
     auto& sound = scene.CreateObject("SoundManager");
     auto& sm = sound.AddComponent<SoundManager>();

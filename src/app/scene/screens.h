@@ -16,5 +16,7 @@ void BuildSession(engine::Scene& scene, GameSceneRefs& refs);
 void BuildRoom(engine::Scene& scene, GameSceneRefs& refs);
 // The play screen's head-up display, menu, rating dialog and win panel.
 void BuildScreens(engine::Scene& scene, GameSceneRefs& refs);
+// The ad facade, its network adapters and the SDK's objects; the ad cards and the banner strip.
+void BuildAds(engine::Scene& scene, GameSceneRefs& refs);
 
 }  // namespace decant

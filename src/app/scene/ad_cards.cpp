@@ -1,0 +1,152 @@
+// The ad facade with its network adapters, the SDK's scene objects, and what the house networks
+// put on screen: a calm full-screen card (a countdown ring on rewarded cards, a close button) and
+// a banner strip.
+#include <cmath>
+#include <string>
+
+#include "ads/ads_admod.h"
+#include "ads/ads_helper.h"
+#include "ads/ads_iron.h"
+#include "ads/ads_start.h"
+#include "ads/my_ads_helper_bridge.h"
+#include "app/scene/screens.h"
+#include "app/scene/ui_kit.h"
+#include "backend/analytic_common_param.h"
+#include "backend/sdk_manager.h"
+#include "platform/ads_sdk.h"
+#include "platform/scene.h"
+#include "puzzle/game_manager.h"
+
+namespace decant {
+using namespace uikit;
+
+namespace {
+
+// Mirrors the house stage every frame.
+class AdCardView : public engine::Behaviour {
+  public:
+    engine::GameObject* card = nullptr;
+    engine::Label* title = nullptr;
+    engine::Label* hint = nullptr;
+    engine::GameObject* ring = nullptr;
+    engine::Image* ringFill = nullptr;
+    engine::Label* count = nullptr;
+    engine::GameObject* banner = nullptr;
+    engine::UIElement* bannerStrip = nullptr;
+    engine::Label* bannerText = nullptr;
+    engine::UIElement* gameCanvas = nullptr;  // the game's screens, kept clear of the banner
+
+    void Update() override {
+        const engine::AdStage::Card c = engine::AdStage::CurrentCard();
+        if (card->activeSelf() != c.open) card->SetActive(c.open);
+        if (c.open) {
+            const bool rewarded = c.format == engine::AdFormat::Rewarded;
+            ring->SetActive(rewarded);
+            title->text = rewarded ? "A short break" : "A word from our sponsor";
+            if (rewarded) {
+                const int left = static_cast<int>(std::ceil(c.secondsLeft));
+                count->text = left > 0 ? std::to_string(left) : "";
+                ringFill->fillAmount =
+                    c.totalSeconds > 0 ? static_cast<float>(1.0 - c.secondsLeft / c.totalSeconds) : 1.f;
+                hint->text = left > 0 ? "Your reward arrives when the ring is full" : "Reward earned: close to collect";
+            } else {
+                hint->text = "Close whenever you like";
+            }
+        }
+        const engine::AdStage::Banner b = engine::AdStage::CurrentBanner();
+        if (banner->activeSelf() != b.visible) banner->SetActive(b.visible);
+        const float height = b.type == 1 ? 250.f : kStrip;
+        const bool top = b.edge == engine::BannerEdge::Top;
+        if (b.visible) {
+            bannerStrip->anchor = {0.5f, top ? 1.f : 0.f};
+            bannerStrip->pivot = {0.5f, top ? 1.f : 0.f};
+            bannerStrip->size = {engine::kReferenceWidth, height};
+        }
+        // The screens shrink away from the strip, so no button of theirs lies under it.
+        if (!gameCanvas) return;
+        gameCanvas->stretch = !b.visible;
+        if (b.visible) {
+            const float k = gameCanvas->Scale();
+            const float w = static_cast<float>(scene().ScreenWidth()) / k;
+            const float h = static_cast<float>(scene().ScreenHeight()) / k;
+            gameCanvas->anchor = gameCanvas->pivot = {0.5f, top ? 0.f : 1.f};
+            gameCanvas->offset = {0.f, 0.f};
+            gameCanvas->size = {w, std::max(h - height, 0.f)};
+        }
+    }
+
+    static constexpr float kStrip = 64.f;
+};
+
+}  // namespace
+
+void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
+    scene.CreateObject("AnalyticCommonParam").AddComponent<AnalyticCommonParam>();
+    scene.CreateObject("SDKManager").AddComponent<SDKManager>();
+    scene.CreateObject("MyAdsHelperBridge").AddComponent<MyAdsHelperBridge>();
+
+    auto& adsObj = scene.CreateObject("AdsHelper");
+    auto& ads = adsObj.AddComponent<AdsHelper>();
+    auto& iron = adsObj.CreateChild("AdsIron").AddComponent<AdsIron>();
+    iron.adsType = 3;
+    iron.android_app_id = "decant-house-mediation";
+    iron.android_full_id = "interstitial";
+    iron.android_gift_id = "rewarded";
+    iron.android_bn_id = "banner";
+    auto& admod = adsObj.CreateChild("AdsAdmod").AddComponent<AdsAdmod>();
+    admod.adsType = 0;
+    admod.android_app_id = "decant-house-second";
+    admod.android_full_id = " interstitial ";
+    admod.android_splash_id = "app-open";
+    admod.android_gift_id = "rewarded";
+    admod.android_bn_id = "banner";
+    auto& start = adsObj.CreateChild("AdsStart").AddComponent<AdsStart>();
+    start.adsType = 4;
+    ads.SetSlot(3, &iron);
+    ads.SetSlot(0, &admod);
+    ads.SetSlot(4, &start);
+    // Just before an interstitial starts, the start-up one is no longer wanted.
+    ads.clearShowStartAds = [] { GameManager::showStartAds(false); };
+
+    // Above every other UI root: a card covers the whole game.
+    auto& root = scene.CreateObject("AdCanvas");
+    auto& rootEl = root.AddComponent<engine::UIElement>();
+    rootEl.stretch = true;
+    rootEl.order = 300;
+    auto& view = root.AddComponent<AdCardView>();
+
+    auto& card = Panel(root, "AdCard", {}, {0.22f, 0.3f, 0.42f, 1.f}, {0.42f, 0.55f, 0.7f, 1.f}, 0.f);
+    card.stretch = true;
+    card.raycastTarget = true;
+    auto& c = card.gameObject();
+    view.card = &c;
+    view.title = &Text(c, "Title", {.anchor = {0.5f, 0.72f}, .size = {500.f, 70.f}}, "", 40.f);
+    view.hint = &Text(c, "Hint", {.anchor = {0.5f, 0.3f}, .size = {500.f, 50.f}}, "", 24.f, kWhite, false);
+    auto& ring = c.CreateChild("Countdown");
+    auto& ringEl = ring.AddComponent<engine::UIElement>();
+    ringEl.size = {220.f, 220.f};
+    ringEl.anchor = {0.5f, 0.5f};
+    auto& track = Sprite(ring, "Track", {.size = {220.f, 220.f}}, "ad_ring");
+    track.color = {1.f, 1.f, 1.f, 0.25f};
+    auto& fill = Sprite(ring, "Fill", {.size = {220.f, 220.f}}, "ad_ring");
+    fill.fillMethod = engine::FillMethod::Radial;
+    fill.color = {1.f, 0.85f, 0.4f, 1.f};
+    view.ring = &ring;
+    view.ringFill = &fill;
+    view.count = &Text(ring, "Seconds", {.size = {160.f, 100.f}}, "", 72.f);
+    auto& close = SpriteButton(c, "Btn_AdClose", {.anchor = {1.f, 1.f}, .offset = {-44.f, -44.f}, .size = {64.f, 64.f}},
+                               "button_grey", "icon_close");
+    close.AddListener([] { engine::AdStage::PressClose(); });
+    c.SetActive(false);
+
+    auto& strip = Panel(root, "AdBanner", {.anchor = {0.5f, 0.f}, .size = {540.f, 64.f}, .pivot = {0.5f, 0.f}},
+                        {0.93f, 0.93f, 0.9f, 1.f}, {1.f, 1.f, 0.97f, 1.f}, 0.f);
+    strip.raycastTarget = true;
+    view.banner = &strip.gameObject();
+    view.bannerStrip = &strip;
+    if (refs.canvas) view.gameCanvas = refs.canvas->GetComponent<engine::UIElement>();
+    view.bannerText = &Text(strip.gameObject(), "Text", {.size = {500.f, 50.f}}, "decant · house banner", 24.f, kInk, false);
+    strip.gameObject().SetActive(false);
+}
+
+}  // namespace decant

@@ -1,0 +1,122 @@
+#include "backend/sdk_manager.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace decant {
+namespace {
+
+// A file name may hold 255 bytes; "image_" and ".dat" take 10 of them.
+constexpr size_t kMaxId = 245;
+
+std::string Base64(const std::string& in) {
+    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+        out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
+    }
+    if (i + 1 == in.size()) {
+        uint32_t v = uint8_t(in[i]) << 16;
+        out += {k[v >> 18], k[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == in.size()) {
+        uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+        out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+// FNV-1a: the same on every run and machine, unlike std::hash.
+uint64_t StableHash(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+SDKManager::~SDKManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SDKManager::Awake() {
+    if (Instance && Instance != this) {
+        engine::Log::Info("mysdk: a second SDKManager destroys itself");
+        scene().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    globalCountPlay = engine::Prefs::GetInt("mem_gl_count_play", 0) + 1;
+    engine::Prefs::SetInt("mem_gl_count_play", globalCountPlay);
+}
+
+void SDKManager::Screenshot(std::function<void(engine::TexturePtr)> cb) {
+    pendingScreenshot = std::move(cb);
+    engine::StartCoroutine(*this, ScreenshotAtFrameEnd());
+}
+
+engine::Routine SDKManager::ScreenshotAtFrameEnd() {
+    // The frame is drawn after every update; the next frame's turn reads what it drew.
+    co_await engine::NextFrame();
+    auto cb = std::move(pendingScreenshot);
+    pendingScreenshot = nullptr;
+    engine::TexturePtr shot = engine::ScreenCapture::Capture(scene().ScreenWidth(), scene().ScreenHeight());
+    // Opaque RGB: the alpha of what was drawn is not part of the picture.
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            glm::vec4 c = shot->GetPixel(x, y);
+            if (c.a < 1.f) shot->SetPixel(x, y, {c.r, c.g, c.b, 1.f});
+        }
+    if (cb) cb(shot);
+}
+
+std::string SDKManager::createIdImgFromUrl(const std::string& url) {
+    std::string id;
+    for (char c : Base64(url))
+        if (c != '/') id += c;
+    if (id.size() <= kMaxId) return id;
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "_%016llx", static_cast<unsigned long long>(StableHash(id)));
+    return id.substr(0, kMaxId - 17) + tail;
+}
+
+std::string SDKManager::getPathFromIdImg(const std::string& id) {
+    return engine::Resources::persistentDataPath() + "/image_" + id + ".dat";
+}
+
+bool SDKManager::checkTextureInLocal(const std::string& id) {
+    return engine::file::Exists(getPathFromIdImg(id));
+}
+
+engine::TexturePtr SDKManager::LoadTextureInLocal(const std::string& id, int, int) {
+    std::ifstream in(getPathFromIdImg(id), std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = engine::DecodePng(bytes, "image_" + id);
+    if (!t) engine::Log::Warning("mysdk: the cached image " + id + " is not a PNG; ignored");
+    return t;
+}
+
+void SDKManager::SaveTextureInLocal(const engine::Texture& texture, const std::string& id) {
+    try {
+        std::vector<uint8_t> png = engine::EncodePng(texture);
+        if (png.empty()) throw std::runtime_error("the texture could not be encoded");
+        const std::string path = getPathFromIdImg(id);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error(path + " could not be written");
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("mysdk: SaveTextureInLocal: ") + e.what());
+    }
+}
+
+}  // namespace decant

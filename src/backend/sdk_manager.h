@@ -1,0 +1,40 @@
+#pragma once
+// The SDK's launch count, screenshots and the image cache in the persistent data folder.
+#include <functional>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/routine.h"
+
+namespace decant {
+
+class SDKManager : public engine::Behaviour {
+  public:
+    static inline SDKManager* Instance = nullptr;
+    static inline int globalCountPlay = 0;  // the launch count
+    bool isCoppyLauncherTemplate = true;
+
+    ~SDKManager() override;
+    // Takes the single-instance place and counts the launch; a second copy destroys its object.
+    void Awake() override;
+
+    // At the end of the current frame: the whole screen as a texture of the screen's size.
+    void Screenshot(std::function<void(engine::TexturePtr)> cb);
+
+    static bool checkTextureInLocal(const std::string& id);
+    // Null when the cache file is missing or not an image.
+    static engine::TexturePtr LoadTextureInLocal(const std::string& id, int w, int h);
+    // A failure is written to the debug log and ignored.
+    static void SaveTextureInLocal(const engine::Texture& texture, const std::string& id);
+    // The Base64 text of the address without "/". An id too long for a file name keeps its start
+    // and ends in a hash of the whole id, so one address always gives one name.
+    static std::string createIdImgFromUrl(const std::string& url);
+    static std::string getPathFromIdImg(const std::string& id);
+
+  private:
+    engine::Routine ScreenshotAtFrameEnd();
+    std::function<void(engine::TexturePtr)> pendingScreenshot;
+};
+
+}  // namespace decant
