@@ -16,7 +16,8 @@ std::string Trim(std::string_view s) {
 }  // namespace
 
 void AdsAdmod::InitAds() {
-    Attach(engine::Ads::Network(getname(), engine::RewardedLoading::OnRequest), engine::RewardedLoading::OnRequest);
+    Attach(engine::Ads::Network(getname(), engine::RewardedLoading::OnRequest),
+           engine::RewardedLoading::OnRequest);
 }
 
 // ---- interstitial: ordinary and app-open units -----------------------------------------------
@@ -39,7 +40,8 @@ void AdsAdmod::tryLoadFull(bool isOpenAds) {
     engine::AdHandle& unit = isOpenAds ? openAds : full;
     if (unit) network->Destroy(unit);
     network->RegisterTestDevice(testDeviceId);
-    unit = network->Load({.format = engine::AdFormat::Interstitial, .unitId = Trim(isOpenAds ? splashId : fullId)});
+    unit = network->Load(
+        {.format = engine::AdFormat::Interstitial, .unitId = Trim(isOpenAds ? splashId : fullId)});
 }
 
 // ---- rewarded --------------------------------------------------------------------------------
@@ -163,7 +165,9 @@ void AdsAdmod::OnBannerEvent(const engine::AdEvent& e) {
 void AdsAdmod::OnNetworkEvent(const engine::AdEvent& e) {
     using K = engine::AdEventKind;
     switch (e.format) {
-        case engine::AdFormat::Banner: OnBannerEvent(e); break;
+        case engine::AdFormat::Banner:
+            OnBannerEvent(e);
+            break;
         case engine::AdFormat::Interstitial: {
             const bool open = e.ad != 0 && e.ad == openAds;
             switch (e.kind) {
@@ -175,12 +179,19 @@ void AdsAdmod::OnNetworkEvent(const engine::AdEvent& e) {
                     TraceLine(std::to_string(adsType) + " HandleInterstitialFailedToLoad");
                     FullLoadFailed(open);
                     break;
-                case K::Opened: FullTryLoad = 0; break;
-                case K::Closed: FullClosed(e.show); break;
+                case K::Opened:
+                    FullTryLoad = 0;
+                    break;
+                case K::Closed:
+                    FullClosed(e.show);
+                    break;
                 // The network's own mapping drops this, which leaves the caller waiting for a
                 // close that never comes: report it as the mediation adapter does.
-                case K::ShowFailed: FullShowFailed(e.show, e.error); break;
-                default: break;
+                case K::ShowFailed:
+                    FullShowFailed(e.show, e.error);
+                    break;
+                default:
+                    break;
             }
             break;
         }
@@ -192,12 +203,21 @@ void AdsAdmod::OnNetworkEvent(const engine::AdEvent& e) {
                 case K::LoadFailed:
                     if (e.ad == gift) GiftLoadFailed();
                     break;
-                case K::Opened: GiftStarted(e.show); break;
-                case K::RewardEarned: GiftRewarded(e.show); break;
-                case K::Closed: GiftClosed(e.show); break;
+                case K::Opened:
+                    GiftStarted(e.show);
+                    break;
+                case K::RewardEarned:
+                    GiftRewarded(e.show);
+                    break;
+                case K::Closed:
+                    GiftClosed(e.show);
+                    break;
                 // Likewise: AD_REWARD_FAIL then AD_SHOW_FAIL, so the caller stops waiting.
-                case K::ShowFailed: GiftShowFailed(e.show, true); break;
-                default: break;
+                case K::ShowFailed:
+                    GiftShowFailed(e.show, true);
+                    break;
+                default:
+                    break;
             }
             break;
     }

@@ -261,7 +261,8 @@ void AdsBase::SettleGift(AD_State first, AD_State last) {
 }
 
 void AdsBase::onFullClose() {
-    if (advhelper && advhelper->reloadFullAfterClose) advhelper->loadFull4ThisTurn(false, 100, false, nullptr);
+    if (advhelper && advhelper->reloadFullAfterClose)
+        advhelper->loadFull4ThisTurn(false, 100, false, nullptr);
 }
 
 void AdsBase::onGiftClose() {

@@ -191,7 +191,8 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
     for (size_t n = 0; n < l.re.size() && !chosen; ++n)
         if (loaded(l.re[n])) chosen = l.re[n];
     if (!chosen) return nullptr;
-    const bool started = isFull ? chosen->showFull(isSplash, Forwarder(kind)) : chosen->showGift(Forwarder(kind));
+    const bool started =
+        isFull ? chosen->showFull(isSplash, Forwarder(kind)) : chosen->showGift(Forwarder(kind));
     if (!started) return nullptr;
     CountShow(kind);
     (isFull ? tFullShow : tGiftShow) = NowMs();
@@ -209,7 +210,8 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
 bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
     cbFullShow = nullptr;
     ++fullShowGen;
-    engine::Trace("ads helper showFull issplash=" + std::to_string(isSplash) + ", lv=" + std::to_string(level));
+    engine::Trace("ads helper showFull issplash=" + std::to_string(isSplash) +
+                  ", lv=" + std::to_string(level));
     if (!isSplash && ischecknumover) {
         ++deltaloverCountFull;
         if (deltaloverCountFull < cf.ChancesFor(level)) return false;
@@ -247,7 +249,8 @@ int AdsHelper::showGift(AdCallBack cb) {
     ++giftShowGen;
     if (gift.index >= gift.circle.size()) gift.index = 0;
     if (giftLeftToday() <= 0) {
-        engine::Trace("ads helper checkShowgift over num show of day, to=" + std::to_string(cf.giftTotalOfday));
+        engine::Trace("ads helper checkShowgift over num show of day, to=" +
+                      std::to_string(cf.giftTotalOfday));
         return -1;
     }
     if (tGiftShow >= 0 && NowMs() - tGiftShow < cf.giftDeltatime) {
@@ -303,13 +306,15 @@ void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover,
         return;
     }
     if (fullLeftToday() <= 0) {
-        engine::Trace("ads helper loadFull4ThisTurn over num show of day, to=" + std::to_string(cf.fullTotalOfday));
+        engine::Trace("ads helper loadFull4ThisTurn over num show of day, to=" +
+                      std::to_string(cf.fullTotalOfday));
         if (cb) cb(AD_LOAD_FAIL);
         return;
     }
     cbFullLoad = std::move(cb);
     if (full.circle.empty() && full.re.empty()) BuildLists();
-    auto walk = std::make_shared<LoadWalk>(LoadWalk{.kind = Kind::Full, .isSplash = isSplash, .gen = fullLoadGen});
+    auto walk =
+        std::make_shared<LoadWalk>(LoadWalk{.kind = Kind::Full, .isSplash = isSplash, .gen = fullLoadGen});
     walk->inFallback = full.circle.empty();
     walk->index = walk->inFallback ? 0 : full.index % full.circle.size();
     walk->budget = walk->inFallback ? full.re.size() : full.circle.size();
@@ -320,7 +325,8 @@ void AdsHelper::loadGift4ThisTurn(AdCallBack cb) {
     cbGiftLoad = nullptr;
     ++giftLoadGen;
     if (giftLeftToday() <= 0) {
-        engine::Trace("ads helper loadGift4ThisTurn over num show of day, to=" + std::to_string(cf.giftTotalOfday));
+        engine::Trace("ads helper loadGift4ThisTurn over num show of day, to=" +
+                      std::to_string(cf.giftTotalOfday));
         return;
     }
     cbGiftLoad = std::move(cb);

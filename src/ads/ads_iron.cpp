@@ -7,7 +7,8 @@ namespace decant {
 void AdsIron::Awake() {
     AdsBase::Awake();
     // The network with its app key and every event, before anything can ask for an ad.
-    Attach(engine::Ads::Network(getname(), engine::RewardedLoading::ByItself), engine::RewardedLoading::ByItself);
+    Attach(engine::Ads::Network(getname(), engine::RewardedLoading::ByItself),
+           engine::RewardedLoading::ByItself);
 }
 
 void AdsIron::OnApplicationPause(bool paused) {
@@ -97,10 +98,11 @@ void AdsIron::tryLoadBanner(int) {
     b.isShowing = false;
     if (!network) return;
     if (b.banner) network->Destroy(b.banner);
-    b.banner = network->Load({.format = engine::AdFormat::Banner,
-                              .unitId = bannerId,
-                              .bannerType = 0,
-                              .edge = b.posBanner == 0 ? engine::BannerEdge::Top : engine::BannerEdge::Bottom});
+    b.banner =
+        network->Load({.format = engine::AdFormat::Banner,
+                       .unitId = bannerId,
+                       .bannerType = 0,
+                       .edge = b.posBanner == 0 ? engine::BannerEdge::Top : engine::BannerEdge::Bottom});
 }
 
 bool AdsIron::showBanner(int, int pos, AdCallBack cb) {
@@ -136,7 +138,9 @@ void AdsIron::OnNetworkEvent(const engine::AdEvent& e) {
             if (e.kind == K::Opened && e.show != fullShow) return;
             if ((e.kind == K::Loaded || e.kind == K::LoadFailed) && e.ad != fullAd) return;
             switch (e.kind) {
-                case K::Loaded: FullLoaded(false); break;
+                case K::Loaded:
+                    FullLoaded(false);
+                    break;
                 case K::LoadFailed:
                     TraceLine(" HandleInterstitialAdDidFailWithError");
                     FullLoadFailed(false);
@@ -144,9 +148,14 @@ void AdsIron::OnNetworkEvent(const engine::AdEvent& e) {
                 case K::Opened:
                     if (cbFullShow) cbFullShow(AD_SHOW);
                     break;
-                case K::Closed: FullClosed(e.show); break;
-                case K::ShowFailed: FullShowFailed(e.show, e.error); break;
-                default: break;
+                case K::Closed:
+                    FullClosed(e.show);
+                    break;
+                case K::ShowFailed:
+                    FullShowFailed(e.show, e.error);
+                    break;
+                default:
+                    break;
             }
             break;
         case engine::AdFormat::Rewarded:
@@ -157,13 +166,18 @@ void AdsIron::OnNetworkEvent(const engine::AdEvent& e) {
                     GiftTryLoad = 0;
                     break;
                 case K::RewardEarned:
-                case K::Completed: GiftRewarded(e.show); break;
-                case K::Closed: GiftClosed(e.show); break;
+                case K::Completed:
+                    GiftRewarded(e.show);
+                    break;
+                case K::Closed:
+                    GiftClosed(e.show);
+                    break;
                 case K::ShowFailed:
                     TraceLine(" rw RewardedVideoAdShowFailedEvent err=" + e.error);
                     GiftShowFailed(e.show, true);
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case engine::AdFormat::Banner: {

@@ -5,9 +5,13 @@
 
 namespace decant {
 
-#define DECANT_ANALY_COUNTER(name)                                                      \
-    static int name() { return engine::Prefs::GetInt("analy_pr_" #name, 0); }         \
-    static void name(int value) { engine::Prefs::SetInt("analy_pr_" #name, value); }
+#define DECANT_ANALY_COUNTER(name)                          \
+    static int name() {                                     \
+        return engine::Prefs::GetInt("analy_pr_" #name, 0); \
+    }                                                       \
+    static void name(int value) {                           \
+        engine::Prefs::SetInt("analy_pr_" #name, value);    \
+    }
 
 class AnalyticCommonParam : public engine::Behaviour {
   public:
@@ -40,8 +44,8 @@ class AnalyticCommonParam : public engine::Behaviour {
     // Read only: the ad facade's daily reset adds to it (a missing value reads as -1 there).
     static int dayReturn() { return engine::Prefs::GetInt("analy_pr_dayReturn", 0); }
     static int totalSpendMoney() {
-        return spendMoneyUpgradeAtk() + spendMoneyUpgradeLvMoney() + spendMoneyUpgradeDef() + spendMoneyBuySkin() +
-               spendMoneyBuyGun() + spendMoneyBuildTower() + spendMoneyOther();
+        return spendMoneyUpgradeAtk() + spendMoneyUpgradeLvMoney() + spendMoneyUpgradeDef() +
+               spendMoneyBuySkin() + spendMoneyBuyGun() + spendMoneyBuildTower() + spendMoneyOther();
     }
 };
 

@@ -8,15 +8,27 @@
 
 namespace decant {
 
-#define DECANT_PREF_INT(name, key, def)                                \
-    static int name() { return engine::Prefs::GetInt(key, def); }     \
-    static void name(int value) { engine::Prefs::SetInt(key, value); }
-#define DECANT_PREF_FLOAT(name, key, def)                                  \
-    static float name() { return engine::Prefs::GetFloat(key, def); }     \
-    static void name(float value) { engine::Prefs::SetFloat(key, value); }
-#define DECANT_PREF_STRING(name, key, def)                                               \
-    static std::string name() { return engine::Prefs::GetString(key, def); }            \
-    static void name(const std::string& value) { engine::Prefs::SetString(key, value); }
+#define DECANT_PREF_INT(name, key, def)         \
+    static int name() {                         \
+        return engine::Prefs::GetInt(key, def); \
+    }                                           \
+    static void name(int value) {               \
+        engine::Prefs::SetInt(key, value);      \
+    }
+#define DECANT_PREF_FLOAT(name, key, def)         \
+    static float name() {                         \
+        return engine::Prefs::GetFloat(key, def); \
+    }                                             \
+    static void name(float value) {               \
+        engine::Prefs::SetFloat(key, value);      \
+    }
+#define DECANT_PREF_STRING(name, key, def)         \
+    static std::string name() {                    \
+        return engine::Prefs::GetString(key, def); \
+    }                                              \
+    static void name(const std::string& value) {   \
+        engine::Prefs::SetString(key, value);      \
+    }
 
 class PlayerPrefsUtil {
   public:

@@ -238,7 +238,8 @@ class LocalAdNetwork final : public AdNetwork {
         AdFormat format = it != c.ads.end() ? it->second.request.format : AdFormat::Interstitial;
         auto fail = [&](const char* why) {
             c.Send(1, Ev(AdEventKind::ShowFailed, format, ad, id, why));
-            if (format == AdFormat::Rewarded && c.loading == RewardedLoading::ByItself && ad == c.selfRewarded)
+            if (format == AdFormat::Rewarded && c.loading == RewardedLoading::ByItself &&
+                ad == c.selfRewarded)
                 c.SelfLoad();
             return id;
         };

@@ -14,24 +14,36 @@ namespace engine {
 
 const char* ToString(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "?";
 }
 
 const char* ToString(AdEventKind kind) {
     switch (kind) {
-        case AdEventKind::Loaded: return "loaded";
-        case AdEventKind::LoadFailed: return "load failed";
-        case AdEventKind::Opened: return "opened";
-        case AdEventKind::ShowFailed: return "show failed";
-        case AdEventKind::RewardEarned: return "reward earned";
-        case AdEventKind::Completed: return "completed";
-        case AdEventKind::Closed: return "closed";
-        case AdEventKind::Availability: return "availability";
-        case AdEventKind::BannerClicked: return "banner clicked";
+        case AdEventKind::Loaded:
+            return "loaded";
+        case AdEventKind::LoadFailed:
+            return "load failed";
+        case AdEventKind::Opened:
+            return "opened";
+        case AdEventKind::ShowFailed:
+            return "show failed";
+        case AdEventKind::RewardEarned:
+            return "reward earned";
+        case AdEventKind::Completed:
+            return "completed";
+        case AdEventKind::Closed:
+            return "closed";
+        case AdEventKind::Availability:
+            return "availability";
+        case AdEventKind::BannerClicked:
+            return "banner clicked";
     }
     return "?";
 }

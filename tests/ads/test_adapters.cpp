@@ -242,10 +242,11 @@ TEST_P(InterstitialShow, MapsTheNetworkEvents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, InterstitialShow,
-    ::testing::Values(FullCase{"IronOpenClose", false, {AdEventKind::Opened, AdEventKind::Closed}, {AD_SHOW, AD_CLOSE}},
-                      FullCase{"IronFails", false, {AdEventKind::ShowFailed}, {AD_SHOW_FAIL}},
-                      FullCase{"AdmodOpenClose", true, {AdEventKind::Opened, AdEventKind::Closed}, {AD_CLOSE}},
-                      FullCase{"AdmodFails", true, {AdEventKind::ShowFailed}, {AD_SHOW_FAIL}}),
+    ::testing::Values(
+        FullCase{"IronOpenClose", false, {AdEventKind::Opened, AdEventKind::Closed}, {AD_SHOW, AD_CLOSE}},
+        FullCase{"IronFails", false, {AdEventKind::ShowFailed}, {AD_SHOW_FAIL}},
+        FullCase{"AdmodOpenClose", true, {AdEventKind::Opened, AdEventKind::Closed}, {AD_CLOSE}},
+        FullCase{"AdmodFails", true, {AdEventKind::ShowFailed}, {AD_SHOW_FAIL}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

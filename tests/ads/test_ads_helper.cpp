@@ -100,8 +100,13 @@ TEST(AdConfig, IntervalEntriesCountOnlyWithThreeIntegersAndARange) {
         const char* text;
         size_t entries;
     };
-    const Row rows[] = {{"", 0},          {"10,10,3", 0},         {"10,5,3", 0},         {"1,10,3", 1},
-                        {"1,10,3;20,40,2", 2}, {"1,10;1,10,3,4;a,9,2;1,10,3", 1}, {" 1 , 10 , 3 ", 1}};
+    const Row rows[] = {{"", 0},
+                        {"10,10,3", 0},
+                        {"10,5,3", 0},
+                        {"1,10,3", 1},
+                        {"1,10,3;20,40,2", 2},
+                        {"1,10;1,10,3,4;a,9,2;1,10,3", 1},
+                        {" 1 , 10 , 3 ", 1}};
     for (const Row& r : rows) EXPECT_EQ(ParseIntervalString(r.text).size(), r.entries) << r.text;
     auto e = ParseIntervalString("10,5,3;2,6,4");
     ASSERT_EQ(e.size(), 1u);
@@ -115,8 +120,8 @@ TEST(AdConfig, StepStringsGiveRotationAndFallbackLists) {
         const char* text;
         std::vector<int> circle, re;
     };
-    const Row rows[] = {{"cir:3", {3}, {}},          {"cir:3,0#re:4", {3, 0}, {4}}, {"re:3", {}, {3}},
-                        {"", {}, {}},                {"x:1#cir:0,x,4", {0, 4}, {}}, {"re:4#cir:10,3", {10, 3}, {4}}};
+    const Row rows[] = {{"cir:3", {3}, {}}, {"cir:3,0#re:4", {3, 0}, {4}}, {"re:3", {}, {3}},
+                        {"", {}, {}},       {"x:1#cir:0,x,4", {0, 4}, {}}, {"re:4#cir:10,3", {10, 3}, {4}}};
     for (const Row& r : rows) {
         auto l = ParseStepString(r.text);
         EXPECT_EQ(l.circle, r.circle) << r.text;
@@ -126,7 +131,8 @@ TEST(AdConfig, StepStringsGiveRotationAndFallbackLists) {
 
 TEST(AdConfig, EmptyStepStringsFallBackToTheMediationNetworkExceptForRewardedVideos) {
     testenv::TestEnv env;
-    for (const char* key : {"cf_step_banner", "cf_step_full", "cf_step_gift"}) engine::Prefs::SetString(key, "#");
+    for (const char* key : {"cf_step_banner", "cf_step_full", "cf_step_gift"})
+        engine::Prefs::SetString(key, "#");
     auto cf = decant::ObjectAdsCf::Read();
     EXPECT_EQ(cf.bnStepShowCircle, std::vector<int>{3});
     EXPECT_EQ(cf.fullStepShowCircle, std::vector<int>{3});
@@ -139,7 +145,8 @@ class FacadeFallbackOnly : public Facade {
 };
 
 TEST_F(FacadeFallbackOnly, RewardedShowsGoStraightToTheFallbackList) {
-    ASSERT_TRUE(Until([&] { return ads->isGift4Show(false); }, 5.f)) << "an empty rotation looks at the fallback";
+    ASSERT_TRUE(Until([&] { return ads->isGift4Show(false); }, 5.f))
+        << "an empty rotation looks at the fallback";
     Heard heard;
     ASSERT_EQ(ads->showGift(heard.cb()), 0);
     ASSERT_TRUE(Until([&] { return heard.Count(AD_CLOSE) == 1; }, 3.f));

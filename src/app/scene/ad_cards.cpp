@@ -48,7 +48,8 @@ class AdCardView : public engine::Behaviour {
                 count->text = left > 0 ? std::to_string(left) : "";
                 ringFill->fillAmount =
                     c.totalSeconds > 0 ? static_cast<float>(1.0 - c.secondsLeft / c.totalSeconds) : 1.f;
-                hint->text = left > 0 ? "Your reward arrives when the ring is full" : "Reward earned: close to collect";
+                hint->text = left > 0 ? "Your reward arrives when the ring is full"
+                                      : "Reward earned: close to collect";
             } else {
                 hint->text = "Close whenever you like";
             }
@@ -134,18 +135,21 @@ void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
     view.ring = &ring;
     view.ringFill = &fill;
     view.count = &Text(ring, "Seconds", {.size = {160.f, 100.f}}, "", 72.f);
-    auto& close = SpriteButton(c, "Btn_AdClose", {.anchor = {1.f, 1.f}, .offset = {-44.f, -44.f}, .size = {64.f, 64.f}},
-                               "button_grey", "icon_close");
+    auto& close =
+        SpriteButton(c, "Btn_AdClose", {.anchor = {1.f, 1.f}, .offset = {-44.f, -44.f}, .size = {64.f, 64.f}},
+                     "button_grey", "icon_close");
     close.AddListener([] { engine::AdStage::PressClose(); });
     c.SetActive(false);
 
-    auto& strip = Panel(root, "AdBanner", {.anchor = {0.5f, 0.f}, .size = {540.f, 64.f}, .pivot = {0.5f, 0.f}},
-                        {0.93f, 0.93f, 0.9f, 1.f}, {1.f, 1.f, 0.97f, 1.f}, 0.f);
+    auto& strip =
+        Panel(root, "AdBanner", {.anchor = {0.5f, 0.f}, .size = {540.f, 64.f}, .pivot = {0.5f, 0.f}},
+              {0.93f, 0.93f, 0.9f, 1.f}, {1.f, 1.f, 0.97f, 1.f}, 0.f);
     strip.raycastTarget = true;
     view.banner = &strip.gameObject();
     view.bannerStrip = &strip;
     if (refs.canvas) view.gameCanvas = refs.canvas->GetComponent<engine::UIElement>();
-    view.bannerText = &Text(strip.gameObject(), "Text", {.size = {500.f, 50.f}}, "decant · house banner", 24.f, kInk, false);
+    view.bannerText = &Text(strip.gameObject(), "Text", {.size = {500.f, 50.f}}, "decant · house banner",
+                            24.f, kInk, false);
     strip.gameObject().SetActive(false);
 }
 
