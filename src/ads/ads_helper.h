@@ -57,8 +57,9 @@ class AdsHelper : public engine::Behaviour {
     // ---- hooks the scene wires ----
     // Just before an interstitial starts: the game's start-up interstitial is no longer wanted.
     std::function<void()> clearShowStartAds;
-    // Every state a show reports, by format ("full", "gift"), for the trace.
-    std::function<void(std::string_view format, AD_State state)> onAdState;
+    // For the trace: "start" when a network was asked to show, then every state the show reports
+    // (ToString of AD_State), by format ("full", "gift").
+    std::function<void(std::string_view format, std::string_view state)> onAdState;
 
     // ---- state, readable for tests and the debug overlay ----
     const ObjectAdsCf& config() const { return cf; }

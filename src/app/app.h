@@ -22,6 +22,7 @@ struct AppOptions {
     std::optional<bool> startClassic;        // --start-mode classic|new: enter that mode at start
     std::string script;                      // --script FILE: run a session from a file of actions
     bool trace = false;                      // --trace: one line per observable event on stdout
+    std::string ads;                         // --ads none|fill|flaky: the local ad networks
     bool showHelp = false;
 };
 

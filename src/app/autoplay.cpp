@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_ads.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -288,6 +289,7 @@ struct Autoplay::Impl {
         if (scene.Find("Btn_Next")) {
             auto p = scene.ui().ButtonPoint("Btn_Next");
             if (!p) return;
+            if (ads.WatchOnWinPanel(played)) return;
             coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
             Report();
             if (played >= target) {
@@ -315,6 +317,7 @@ struct Autoplay::Impl {
             pendingUp.reset();
         }
         if (phase == Phase::Done) return false;
+        if (ads.Step()) return true;  // an ad card holds the screen
         if (!lm() || !gm()) {
             Fail("no board in the scene");
             return false;
@@ -361,6 +364,7 @@ struct Autoplay::Impl {
         return phase != Phase::Done || pendingUp.has_value();
     }
 
+    BotAds ads{scene};
     std::string coinsNote;  // " coins <c>" when a win panel reports its coins
     std::function<void(int, int)> onWon;
 };

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/shots.h"
+#include "platform/ads_sdk.h"
 
 namespace decant {
 namespace {
@@ -31,6 +32,8 @@ std::string Usage() {
            "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
            "                        --data-dir it starts from a fresh save in memory\n"
            "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
+           "  --ads none|fill|flaky  how the local ad networks behave (default: ads.json in the data\n"
+           "                        folder, else fill)\n"
            "  --trace               print one line per observable event (sounds, panels, loads, money)\n";
 }
 
@@ -51,6 +54,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.offscreen = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--ads") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!engine::LocalAdPreset(*v)) {
+                error = "--ads takes none, fill or flaky";
+                return std::nullopt;
+            }
+            o.ads = *v;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||

@@ -14,7 +14,9 @@
 #include "app/script_runner.h"
 #include "app/shots.h"
 #include "app/trace.h"
+#include "platform/ads_sdk.h"
 #include "platform/analytics_sdk.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -103,6 +105,17 @@ int RunApp(const AppOptions& opt) {
 
     const double windowMs = MsSince(t0);
     assets::InstallArt();
+    // The local ad networks: --ads names a preset, else ads.json of the data folder, else they fill.
+    engine::LocalAdSettings adSettings = engine::ReadLocalAdSettings({});
+    if (!opt.ads.empty()) {
+        adSettings = *engine::LocalAdPreset(opt.ads);
+        if (engine::file::Exists(engine::Resources::persistentDataPath() + "/ads.json"))
+            engine::Log::Info("ads: --ads " + opt.ads + " is used instead of ads.json");
+    }
+    adSettings.seed = opt.seed ? *opt.seed : static_cast<uint64_t>(engine::Random::Range(1, 1 << 30));
+    engine::Ads::UseLocalSettings(adSettings);
+    if (window) engine::ScreenCapture::Install([w = window.get()] { return w->ReadScreen(); });
+
     engine::Scene scene;
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;

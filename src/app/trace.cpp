@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/time.h"
@@ -73,6 +74,10 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
         Line("money " + std::to_string(PrefsUtils::Money()));
     };
     FIRhelper::onEvent = [](std::string_view name) { Line("event " + std::string(name)); };
+    if (AdsHelper::Instance)
+        AdsHelper::Instance->onAdState = [](std::string_view format, std::string_view state) {
+            Line("ad " + std::string(format) + " " + std::string(state));
+        };
     if (refs.canvas)
         for (const auto& panel : refs.canvas->Children()) impl_->shown[panel.get()] = false;
 }
@@ -80,6 +85,7 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
 Trace::~Trace() {
     engine::Audio::Install(impl_->audio->inner_);
     FIRhelper::onEvent = nullptr;
+    if (AdsHelper::Instance) AdsHelper::Instance->onAdState = nullptr;
     PrefsUtils::onMoneyChanged = impl_->moneyBefore;
 }
 

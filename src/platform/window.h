@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render.h"
+
 namespace engine {
 
 class Scene;
@@ -31,6 +33,8 @@ class Window {
     virtual Present Render(Scene& scene) = 0;
     // Writes the last rendered frame as PNG.
     virtual bool Screenshot(const std::string& path) = 0;
+    // The last rendered frame as a texture (top row first); null when nothing was drawn.
+    virtual TexturePtr ReadScreen() { return nullptr; }
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Sleeps until an OS event arrives or timeoutMs passed, without taking the event; true when one

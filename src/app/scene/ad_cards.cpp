@@ -119,6 +119,7 @@ void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
     auto& card = Panel(root, "AdCard", {}, {0.22f, 0.3f, 0.42f, 1.f}, {0.42f, 0.55f, 0.7f, 1.f}, 0.f);
     card.stretch = true;
     card.raycastTarget = true;
+    card.order = 10;  // over the banner strip
     auto& c = card.gameObject();
     view.card = &c;
     view.title = &Text(c, "Title", {.anchor = {0.5f, 0.72f}, .size = {500.f, 70.f}}, "", 40.f);

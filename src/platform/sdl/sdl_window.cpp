@@ -164,6 +164,19 @@ class SdlWindow : public Window {
         return true;
     }
 
+    TexturePtr ReadScreen() override {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!drawn_ || !renderer_->ReadPixels(px, w, h)) return nullptr;
+        auto t = std::make_shared<Texture>("screenshot", w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
+            }
+        return t;
+    }
+
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
