@@ -112,7 +112,7 @@ int RunApp(const AppOptions& opt) {
         if (engine::file::Exists(engine::Resources::persistentDataPath() + "/ads.json"))
             engine::Log::Info("ads: --ads " + opt.ads + " is used instead of ads.json");
     }
-    adSettings.seed = opt.seed ? *opt.seed : static_cast<uint64_t>(engine::Random::Range(1, 1 << 30));
+    if (opt.seed) adSettings.seed = *opt.seed;
     engine::Ads::UseLocalSettings(adSettings);
     if (window) engine::ScreenCapture::Install([w = window.get()] { return w->ReadScreen(); });
 

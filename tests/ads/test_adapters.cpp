@@ -39,6 +39,10 @@ struct LoadCase {
     bool secondSucceeds;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LoadCycle : public Adapters, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadCycle, OneRetryThenOneResult) {
@@ -153,6 +157,10 @@ struct ShowCase {
     States expected;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RewardedShow : public Adapters, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(RewardedShow, SettlesOnceWhateverTheNetworkSends) {
@@ -220,6 +228,10 @@ struct FullCase {
     std::vector<AdEventKind> script;
     States expected;
 };
+
+void PrintTo(const FullCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InterstitialShow : public Adapters, public ::testing::WithParamInterface<FullCase> {};
 
