@@ -18,6 +18,9 @@ class AdsIron : public AdsBase {
     void tryLoadFull(bool isOpenAds) override;
     void tryloadGift() override;
     bool showGift(AdCallBack cb) override;
+    // The network has one interstitial unit: an app-open request shows the ordinary one.
+    bool showFull(bool, AdCallBack cb) override { return AdsBase::showFull(false, std::move(cb)); }
+    void loadFull(bool, AdCallBack cb) override { AdsBase::loadFull(false, std::move(cb)); }
     bool getFullLoaded(bool isOpenads) override;
     bool getGiftLoaded() override;
 

@@ -2,7 +2,9 @@
 // the configuration strings, the daily caps and their reset, the rotation and fallback lists, and
 // what the callers' callbacks hear.
 #include "ads_fixture.h"
+#include "ads/my_ads_helper_bridge.h"
 #include "backend/analytic_common_param.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
@@ -229,6 +231,38 @@ TEST_F(FacadeOneDay, TwoHundredRewardedVideosADayThenNoneUntilTheNextDay) {
     EXPECT_EQ(ads->showGift(nullptr), 0);
     EXPECT_EQ(decant::AnalyticCommonParam::dayReturn(), 1);
     EXPECT_EQ(decant::AnalyticCommonParam::countShowAdsGift(), 201);
+}
+
+class AppOpen : public Facade {
+  protected:
+    void Configure() override { engine::Prefs::SetInt("count_open_show_ads_open", 4); }
+    decant::MyAdsHelperBridge* Bridge() {
+        auto& b = scene->CreateObject("MyAdsHelperBridge").AddComponent<decant::MyAdsHelperBridge>();
+        scene->AwakePending();
+        return &b;
+    }
+};
+
+TEST_F(AppOpen, DueOnlyWhenTheConfigurationAsksAndTheLevelIsReached) {
+    struct Row {
+        int needed, lowest;
+        bool due;
+    };
+    // PlayerPrefsUtil.Level reads 1: the default lowest level of 3 is never reached.
+    const Row rows[] = {{-1, 3, false}, {4, 3, false}, {5, 1, false}, {4, 1, true}, {2, 0, true}};
+    auto* bridge = Bridge();
+    for (const Row& r : rows) {
+        engine::Prefs::SetInt("cf_count_open_show_ads_open", r.needed);
+        engine::Prefs::SetInt("cf_open_ad_level_show", r.lowest);
+        ASSERT_TRUE(FullReady());
+        engine::Log::Clear();
+        bridge->showOpenAds("resume");
+        EXPECT_TRUE(engine::Log::Contains("mysdk: call here=resume"));
+        EXPECT_TRUE(engine::Log::Contains("mysdk: cfcountopenshow=" + std::to_string(r.needed) +
+                                          ", countopenshow=4, cflv=" + std::to_string(r.lowest) + ", lv=1"));
+        EXPECT_EQ(!ads->isFull4Show(false, true), r.due) << "needed " << r.needed << ", lowest " << r.lowest;
+        Seconds(1.f);  // the card closes
+    }
 }
 
 }  // namespace
