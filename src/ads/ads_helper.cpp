@@ -2,8 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/time.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace decant {
 
@@ -46,7 +45,7 @@ bool AdsHelper::showFull(bool, int, bool, AdCallBack cb) {
         return false;
     }
     // The facade clears the start-up flag when an interstitial starts.
-    GameManager::showStartAds(false);
+    showStartAds(false);
     Later(1, cb, AD_SHOW);
     Later(2, cb, AD_CLOSE);
     return true;

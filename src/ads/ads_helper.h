@@ -7,6 +7,7 @@
 
 #include "ads/ad_state.h"
 #include "platform/object.h"
+#include "platform/signal.h"
 
 namespace decant {
 
@@ -15,6 +16,10 @@ class AdsHelper : public engine::Behaviour {
     static inline AdsHelper* Instance = nullptr;
     AdsHelper();
     ~AdsHelper() override;
+
+    // Told when an interstitial starts: the session clears its pending start-up ad
+    // (GameManager.showStartAds = false).
+    engine::Signal<bool> showStartAds;
 
     void showBanner(int type, int location);
     bool isFull4Show(bool isOpenAds, bool isAll);

@@ -14,7 +14,8 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "progress/complete_ui.h"
-#include "progress/prefs_utils.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
@@ -57,7 +58,7 @@ struct Autoplay::Impl {
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
             target = 0;
-            while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
+            while (engine::Resources::TextExists(LevelFiles::ResourceName(mode, target + 1))) ++target;
         }
         // The coin book: the start, every change with its reason, the end. The lines add up to
         // the saved money, which is how a run is checked from outside.

@@ -13,7 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"

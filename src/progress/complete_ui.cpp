@@ -9,11 +9,10 @@
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "progress/money_fx.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
+#include "save/prefs_utils.h"
+#include "backend/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {
@@ -122,10 +121,10 @@ void CompleteUI::NextLevel() {
     }
     gameObject().SetActive(false);
     if (SoundManager::Instance) SoundManager::Instance->StopSound();
-    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
+    ShowChestInfo();
     int current = PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
     if (current >= 2 && PrefsUtils::IsShowRate()) {
-        if (UIManager::Instance) UIManager::Instance->ShowRate();
+        ShowRate();
         PrefsUtils::IsShowRate(false);
     }
 }

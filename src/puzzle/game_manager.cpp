@@ -6,17 +6,17 @@
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
+#include "save/prefs_utils.h"
+#include "backend/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 
 void GameManager::showStartAds(bool value) {
-    adStart = value;
-    if (!value && Instance && Instance->adsLoading) Instance->adsLoading->SetActive(false);
+    if (!Instance) return;
+    Instance->adStart = value;
+    if (!value && Instance->adsLoading) Instance->adsLoading->SetActive(false);
 }
 
 void GameManager::Awake() {
@@ -62,7 +62,7 @@ void GameManager::OnWin() {
     auto& launcher = DelayedStartLauncher::Instance();
     launcher.PerformAction(
         [] {
-            if (UIManager::Instance) UIManager::Instance->ShowWin();
+            if (Instance) Instance->ShowWin();
         },
         1500, false);
     launcher.PerformAction(

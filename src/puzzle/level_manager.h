@@ -6,6 +6,7 @@
 // controller and tutorials · level_manager_win.cpp the win check and the quest panel.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/signal.h"
 #include "platform/ui.h"
 #include "puzzle/level_data.h"
 
@@ -50,6 +52,12 @@ class LevelManager : public engine::Behaviour {
     float up = 0.35f;
     std::array<engine::Label*, 2> mode{nullptr, nullptr};
     LevelData leveData;
+
+    // Told on every level load: the play screen shows the level number (UIManager.SetLevelText).
+    engine::Signal<> SetLevelText;
+    // Asked where the tutorial hand may show: true while the camera is at the board
+    // (cameraTransition.isPlay). Unset reads false.
+    std::function<bool()> isPlay;
 
     void LoadLevel(int lvID);
     void ShowQuest();

@@ -5,7 +5,7 @@
 #include "platform/scene.h"
 #include "platform/touch_camera.h"
 #include "platform/tween.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"

@@ -22,7 +22,7 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "puzzle/delayed_start_launcher.h"
+#include "backend/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
 

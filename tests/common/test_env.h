@@ -21,7 +21,7 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "puzzle/delayed_start_launcher.h"
+#include "backend/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 
 namespace testenv {
@@ -49,7 +49,6 @@ class TestEnv {
         engine::Random::Seed(7);
         decant::AdsHelper::SimulateFill(false);
         decant::AdsHelper::SimulateRewardFail(false);
-        decant::GameManager::showStartAds(false);
         decant::DelayedStartLauncher::ResetForTests();
         decant::FIRhelper::ResetForTests();
     }

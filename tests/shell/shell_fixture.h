@@ -24,7 +24,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "common/test_env.h"
-#include "puzzle/delayed_start_launcher.h"
+#include "backend/delayed_start_launcher.h"
 
 namespace shelltest {
 

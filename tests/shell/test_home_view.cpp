@@ -2,7 +2,7 @@
 // load on arrival, the way back, and the hand-steered room camera.
 #include <glm/glm.hpp>
 
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"

@@ -19,10 +19,10 @@
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 #include "puzzle/palette.h"
 #include "puzzle/tube.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

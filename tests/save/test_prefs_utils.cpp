@@ -1,6 +1,6 @@
 // Saved progress: keys, defaults, boolean encoding, the level-advance rule, ownership keys and the
 // remote configuration values.
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 #include <stdlib.h>
 
@@ -15,10 +15,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "backend/remote_config.h"
 #include "platform/resources.h"
+#include "save/level_files.h"
 
 namespace fs = std::filesystem;
+using decant::LevelFiles;
 using decant::PrefsUtils;
+using decant::RemoteConfig;
 using engine::Prefs;
 using Mode = decant::PrefsUtils::PlayMode;
 
@@ -321,13 +325,13 @@ TEST_F(LevelAdvance, RandomDrawEqualToPreviousLevelIsDrawnAgain) {
 }
 
 TEST_F(PrefsUtilsTest, LevelFilesAreNamedByPlayMode) {
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::Classic), "Level_2_T");
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::New), "Level_2");
-    EXPECT_EQ(PrefsUtils::LevelDevicePath(Mode::Classic, 151),
+    EXPECT_EQ(LevelFiles::Folder(Mode::Classic), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(Mode::New), "Level_2");
+    EXPECT_EQ(LevelFiles::DevicePath(Mode::Classic, 151),
               (root_ / "data" / "Level_2_T/Level_151.txt").string());
-    EXPECT_EQ(PrefsUtils::LevelResourceName(Mode::New, 7), "Level_2/Level_7");
+    EXPECT_EQ(LevelFiles::ResourceName(Mode::New, 7), "Level_2/Level_7");
     PrefsUtils::checkmode(false);
-    EXPECT_EQ(PrefsUtils::LevelFolder(), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(), "Level_2_T");
 }
 
 TEST_F(PrefsUtilsTest, PuttingATubeInUseLeavesExactlyOneInUse) {
@@ -386,7 +390,7 @@ TEST_F(PrefsUtilsTest, RemoteConfigCopiesValidValuesAndIgnoresTheRest) {
         PrefsUtils::VersionLevel(3);
         PrefsUtils::LevelUrl("old");
         engine::Log::Clear();
-        PrefsUtils::ApplyRemoteConfig(c.values);
+        RemoteConfig::Apply(c.values);
         EXPECT_EQ(PrefsUtils::Mode(), c.mode);
         EXPECT_EQ(PrefsUtils::VersionLevel(), c.version);
         EXPECT_EQ(PrefsUtils::LevelUrl(), c.url);
