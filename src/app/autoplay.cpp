@@ -153,7 +153,9 @@ struct Autoplay::Impl {
             if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
             PrefsUtils::checkmode(!options.classic);
             PrefsUtils::Mode(2);
-            if (lm()) lm()->LoadLevel(options.classic ? PrefsUtils::Level() : PrefsUtils::Level1());
+            if (lm())
+                lm()->LoadLevel(PrefsUtils::LevelOf(options.classic ? PrefsUtils::PlayMode::Classic
+                                                                    : PrefsUtils::PlayMode::New));
         }
         phase = Phase::WaitLoaded;
     }
@@ -165,7 +167,7 @@ struct Autoplay::Impl {
         next = 0;
         expected.clear();
         refused.fill(false);
-        shownLevel = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+        shownLevel = PrefsUtils::CurrentShownLevel();
         phase = Phase::TapSource;
     }
 

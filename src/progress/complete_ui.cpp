@@ -81,7 +81,7 @@ void CompleteUI::Awake() {
 }
 
 void CompleteUI::OnEnable() {
-    int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    int shown = PrefsUtils::CurrentShownLevel();
     if (level) level->text = "Level " + std::to_string(shown - 1);
     getMoney = engine::Random::Range(50, 90);
     if (money) money->text = std::to_string(getMoney);
@@ -122,7 +122,7 @@ void CompleteUI::NextLevel() {
     gameObject().SetActive(false);
     if (SoundManager::Instance) SoundManager::Instance->StopSound();
     ShowChestInfo();
-    int current = PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+    int current = PrefsUtils::CurrentModeLevel();
     if (current >= 2 && PrefsUtils::IsShowRate()) {
         ShowRate();
         PrefsUtils::IsShowRate(false);

@@ -72,17 +72,12 @@ void GameManager::OnWin() {
         },
         1000, false);
     IsWin = true;
-    if (!PrefsUtils::checkmode())
-        PrefsUtils::Level(PrefsUtils::Level() + 1);
-    else
-        PrefsUtils::Level1(PrefsUtils::Level1() + 1);
+    PrefsUtils::AdvanceCurrentLevel();
 }
 
 void GameManager::NextLevel() {
     IsWin = false;
-    if (LevelManager::Instance)
-        LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
-                                                                  : PrefsUtils::Level());
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 
 void GameManager::HideWinFx() {

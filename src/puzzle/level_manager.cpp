@@ -91,8 +91,8 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
 }
 
 void LevelManager::Start() {
-    if (mode[0]) mode[0]->text = std::to_string(PrefsUtils::CurrentLevel1());
-    if (mode[1]) mode[1]->text = std::to_string(PrefsUtils::CurrentLevel2());
+    if (mode[0]) mode[0]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::Classic));
+    if (mode[1]) mode[1]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::New));
 }
 
 void LevelManager::LoadLevel(int lvID) {
@@ -148,7 +148,7 @@ void LevelManager::LoadLevel(int lvID) {
     }
     PlaceHand();
 
-    const int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    const int shown = PrefsUtils::CurrentShownLevel();
     FIRhelper::logEvent("play_lv" + std::to_string(shown));
     if (Instance) Instance->ShowQuest();
 }

@@ -50,7 +50,7 @@ LevelManager::PourPose LevelManager::PourPoseFor(int index) {
 }
 
 int LevelManager::CurrentLevel() const {
-    return PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+    return PrefsUtils::CurrentModeLevel();
 }
 
 int LevelManager::TubeIndex(const Tube* t) const {

@@ -22,7 +22,7 @@ void AdvanceLevel(std::string_view key, int threshold, int requested) {
     const PrefsUtils::PlayMode mode = PrefsUtils::CurrentPlayMode();
     const bool classic = mode == PrefsUtils::PlayMode::Classic;
     // The shown number counts every call, also when the requested number is stored unchanged.
-    int shown = (classic ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2()) + 1;
+    int shown = PrefsUtils::ShownLevelOf(mode) + 1;
     if (classic)
         PrefsUtils::CurrentLevel1(shown);
     else
@@ -168,10 +168,10 @@ void PrefsUtils::CountGetDecoRandom(int value) {
 
 // The level keys do not follow the property names; they are part of the saved format.
 int PrefsUtils::Level() {
-    return Prefs::GetInt("Level2", 1);
+    return Prefs::GetInt(LevelKey(PlayMode::Classic), 1);
 }
 void PrefsUtils::Level(int value) {
-    AdvanceLevel("Level2", 150, value);
+    AdvanceLevel(LevelKey(PlayMode::Classic), 150, value);
 }
 int PrefsUtils::CurrentLevel1() {
     return Prefs::GetInt("CurrentLevel2", 1);
@@ -180,10 +180,10 @@ void PrefsUtils::CurrentLevel1(int value) {
     Prefs::SetInt("CurrentLevel2", value);
 }
 int PrefsUtils::Level1() {
-    return Prefs::GetInt("Level", 1);
+    return Prefs::GetInt(LevelKey(PlayMode::New), 1);
 }
 void PrefsUtils::Level1(int value) {
-    AdvanceLevel("Level", 100, value);
+    AdvanceLevel(LevelKey(PlayMode::New), 100, value);
 }
 int PrefsUtils::CurrentLevel2() {
     return Prefs::GetInt("CurrentLevel", 1);
@@ -196,6 +196,22 @@ int PrefsUtils::PreLevel() {
 }
 void PrefsUtils::PreLevel(int value) {
     Prefs::SetInt("PreLevel", value);
+}
+
+int PrefsUtils::LevelOf(PlayMode mode) {
+    return mode == PlayMode::Classic ? Level() : Level1();
+}
+int PrefsUtils::ShownLevelOf(PlayMode mode) {
+    return mode == PlayMode::Classic ? CurrentLevel1() : CurrentLevel2();
+}
+std::string_view PrefsUtils::LevelKey(PlayMode mode) {
+    return mode == PlayMode::Classic ? "Level2" : "Level";
+}
+void PrefsUtils::AdvanceCurrentLevel() {
+    if (CurrentPlayMode() == PlayMode::Classic)
+        Level(Level() + 1);
+    else
+        Level1(Level1() + 1);
 }
 
 int PrefsUtils::VersionLevel() {

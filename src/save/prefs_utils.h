@@ -84,6 +84,17 @@ class PrefsUtils {
     // checkmode as a play mode; the level files of each mode are named in save/level_files.h.
     static PlayMode CurrentPlayMode() { return checkmode() ? PlayMode::New : PlayMode::Classic; }
 
+    // The level of a play mode, worked out here only: its level file number (Level or Level1), the
+    // number shown to the player (CurrentLevel1 or CurrentLevel2), the key its file number is
+    // stored under; and, for the mode in force, the step to the next level. Only that mode steps:
+    // the advance rule counts the shown number of the mode in force, whichever setter runs.
+    static int LevelOf(PlayMode mode);
+    static int ShownLevelOf(PlayMode mode);
+    static std::string_view LevelKey(PlayMode mode);
+    static int CurrentModeLevel() { return LevelOf(CurrentPlayMode()); }
+    static int CurrentShownLevel() { return ShownLevelOf(CurrentPlayMode()); }
+    static void AdvanceCurrentLevel();
+
     // Ownership: "Tube_" + id (0 locked, 1 owned, 2 in use), "Deco_" + id (0 locked, 1 owned).
     static std::string TubeKey(int id);
     static std::string DecoKey(int id);

@@ -83,7 +83,9 @@ class GameTest : public ::testing::Test {
         refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
         refs.board->SetActive(true);
         PrefsUtils::checkmode(!classic);
-        engine::Prefs::SetInt(classic ? "Level2" : "Level", level);  // the keys of Level and Level1
+        engine::Prefs::SetInt(
+            PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New),
+            level);  // stored as is, without the advance rule
         PrefsUtils::Mode(rule);
         gm().isInGame = true;
         if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;

@@ -334,6 +334,41 @@ TEST_F(PrefsUtilsTest, LevelFilesAreNamedByPlayMode) {
     EXPECT_EQ(LevelFiles::Folder(), "Level_2_T");
 }
 
+// The level of a mode reads that mode's keys whichever mode is in force; the step to the next
+// level moves the mode in force only.
+TEST_F(PrefsUtilsTest, TheLevelOfAModeUsesThatModesKeysOnly) {
+    struct Case {
+        Mode mode;
+        const char* fileKey;
+        const char* shownKey;
+        const char* otherFileKey;
+        const char* otherShownKey;
+    };
+    for (const Case& c : {Case{Mode::Classic, "Level2", "CurrentLevel2", "Level", "CurrentLevel"},
+                          Case{Mode::New, "Level", "CurrentLevel", "Level2", "CurrentLevel2"}}) {
+        Prefs::Install(engine::MakeMemoryPrefStore());
+        Prefs::SetInt(c.fileKey, 5);
+        Prefs::SetInt(c.shownKey, 9);
+        Prefs::SetInt(c.otherFileKey, 40);
+        Prefs::SetInt(c.otherShownKey, 41);
+        PrefsUtils::checkmode(c.mode == Mode::Classic);  // the other mode in force
+        EXPECT_EQ(PrefsUtils::LevelKey(c.mode), c.fileKey);
+        EXPECT_EQ(PrefsUtils::LevelOf(c.mode), 5);
+        EXPECT_EQ(PrefsUtils::ShownLevelOf(c.mode), 9);
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 40);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 41);
+
+        PrefsUtils::checkmode(c.mode == Mode::New);  // this mode in force
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 5);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 9);
+        PrefsUtils::AdvanceCurrentLevel();
+        EXPECT_EQ(Prefs::GetInt(c.fileKey), 6) << c.fileKey;
+        EXPECT_EQ(Prefs::GetInt(c.shownKey), 10) << c.shownKey;
+        EXPECT_EQ(Prefs::GetInt(c.otherFileKey), 40);
+        EXPECT_EQ(Prefs::GetInt(c.otherShownKey), 41);
+    }
+}
+
 TEST_F(PrefsUtilsTest, PuttingATubeInUseLeavesExactlyOneInUse) {
     PrefsUtils::SeedOwnershipKeys();
     EXPECT_EQ(PrefsUtils::TubeState(1), 2);
