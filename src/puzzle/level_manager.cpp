@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
+#include "puzzle/tutorial_rules.h"
 #include "save/level_files.h"
 #include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
@@ -200,12 +201,7 @@ void LevelManager::BuildBoard() {
 
 void LevelManager::PlaceHand() {
     if (!tutTap) return;
-    const bool classic = !PrefsUtils::checkmode();
-    int at = -1;
-    if ((classic && PrefsUtils::Level() == 1) || (!classic && PrefsUtils::Level1() == 1))
-        at = 1;
-    else if (!classic && PrefsUtils::Level1() == 2)
-        at = 0;
+    const int at = tutorial::HandAtLoad(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel());
     const bool atPlay = isPlay && isPlay();
     if (at >= 0 && atPlay && at < static_cast<int>(tubes.size())) {
         tutTap->SetActive(true);

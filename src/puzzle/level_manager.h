@@ -24,6 +24,9 @@
 namespace decant {
 
 class Tube;
+namespace tutorial {
+struct Answer;
+}
 class Character;
 
 class LevelManager : public engine::Behaviour {
@@ -108,7 +111,8 @@ class LevelManager : public engine::Behaviour {
     int CurrentLevel() const;
     void HandTo(int t, bool prime);
     void ShowHand(bool show);
-    // Tutorial gates: false refuses the tap.
+    // Tutorial gates: false refuses the tap. The rules answer; these apply the answer.
+    void Apply(const tutorial::Answer& a);
     bool FirstTapGate(int tapped);
     bool SecondTapGate(int tapped, int source);
     void TutorialPourFinished(int target);
