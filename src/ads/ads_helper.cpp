@@ -6,14 +6,6 @@
 
 namespace decant {
 
-AdsHelper::AdsHelper() {
-    Instance = this;
-}
-
-AdsHelper::~AdsHelper() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void AdsHelper::Later(int frames, const AdCallBack& cb, AD_State state) {
     if (!cb) return;
     pending_.push_back({engine::Time::frameCount() + frames, cb, state});

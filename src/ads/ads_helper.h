@@ -8,14 +8,13 @@
 #include "ads/ad_state.h"
 #include "platform/object.h"
 #include "platform/signal.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class AdsHelper : public engine::Behaviour {
+class AdsHelper : public engine::SingleInstance<AdsHelper> {
   public:
-    static inline AdsHelper* Instance = nullptr;
-    AdsHelper();
-    ~AdsHelper() override;
+    AdsHelper() : SingleInstance(this) {}
 
     // Told when an interstitial starts: the session clears its pending start-up ad
     // (GameManager.showStartAds = false).

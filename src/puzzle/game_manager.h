@@ -2,17 +2,14 @@
 // The game session: the flags that gate input (IsWin, IsWait, isInGame), first-run ownership keys,
 // the start-up ads, the win sequence and the step to the next level.
 #include "platform/object.h"
+#include "platform/single_instance.h"
 #include "platform/signal.h"
 
 namespace decant {
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::SingleInstance<GameManager> {
   public:
-    static inline GameManager* Instance = nullptr;
-    GameManager() { Instance = this; }
-    ~GameManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    GameManager() : SingleInstance(this) {}
 
     engine::GameObject* adsLoading = nullptr;  // overlay while the start-up interstitial opens
     engine::GameObject* fxWin = nullptr;       // win effect

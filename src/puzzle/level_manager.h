@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
+#include "platform/single_instance.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -29,13 +30,9 @@ struct Answer;
 }
 class Character;
 
-class LevelManager : public engine::Behaviour {
+class LevelManager : public engine::SingleInstance<LevelManager> {
   public:
-    static inline LevelManager* Instance = nullptr;
-    LevelManager() { Instance = this; }
-    ~LevelManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    LevelManager() : SingleInstance(this) {}
 
     std::vector<engine::Template> tubeTemplates;  // one per tube skin; skin s uses s - 1
     engine::Template tubeReqTemplate;
