@@ -31,8 +31,13 @@ class AdsHelper : public engine::SingleInstance<AdsHelper> {
     int showGift(AdCallBack cb);
 
     // Test hooks: pretend every network holds a loaded ad; make rewarded videos end without reward.
-    static void SimulateFill(bool on) { simulateFill_ = on; }
-    static void SimulateRewardFail(bool on) { simulateRewardFail_ = on; }
+    // They set the live facade, so a new scene starts without them.
+    static void SimulateFill(bool on) {
+        if (Instance) Instance->simulateFill_ = on;
+    }
+    static void SimulateRewardFail(bool on) {
+        if (Instance) Instance->simulateRewardFail_ = on;
+    }
 
     void Update() override;
 
@@ -45,8 +50,8 @@ class AdsHelper : public engine::SingleInstance<AdsHelper> {
     };
     void Later(int frames, const AdCallBack& cb, AD_State state);
 
-    static inline bool simulateFill_ = false;
-    static inline bool simulateRewardFail_ = false;
+    bool simulateFill_ = false;
+    bool simulateRewardFail_ = false;
     std::deque<Pending> pending_;
 };
 
