@@ -12,12 +12,12 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "save/level_files.h"
-#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ads/ads_helper.h"
 
+#include "backend/main_thread_dispatcher.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "backend/main_thread_dispatcher.h"
 
 namespace decant {
 

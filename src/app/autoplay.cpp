@@ -15,12 +15,12 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "progress/complete_ui.h"
-#include "save/level_files.h"
-#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
 #include "puzzle/tube.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace decant {

@@ -8,9 +8,9 @@
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/time.h"
-#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/log.h"
 #include "backend/main_thread_dispatcher.h"
+#include "platform/log.h"
 
 namespace decant {
 

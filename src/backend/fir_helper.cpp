@@ -4,11 +4,11 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/remote_config.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "backend/remote_config.h"
 #include "save/prefs_utils.h"
 
 namespace decant {

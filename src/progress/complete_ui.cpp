@@ -4,14 +4,14 @@
 #include <string>
 
 #include "ads/ads_helper.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "progress/money_fx.h"
-#include "save/prefs_utils.h"
-#include "backend/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {

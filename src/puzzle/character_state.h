@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/object.h"
-#include "platform/single_instance.h"
 #include "platform/scene.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 

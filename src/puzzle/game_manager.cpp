@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "ads/ads_helper.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "save/prefs_utils.h"
-#include "backend/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {

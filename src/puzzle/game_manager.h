@@ -2,8 +2,8 @@
 // The game session: the flags that gate input (IsWin, IsWait, isInGame), first-run ownership keys,
 // the start-up ads, the win sequence and the step to the next level.
 #include "platform/object.h"
-#include "platform/single_instance.h"
 #include "platform/signal.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 

@@ -10,11 +10,11 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/tube.h"
 #include "puzzle/tutorial_rules.h"
 #include "save/level_files.h"
 #include "save/prefs_utils.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/tube.h"
 
 namespace decant {
 namespace {

@@ -14,11 +14,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
-#include "platform/single_instance.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/signal.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 #include "puzzle/level_data.h"
 

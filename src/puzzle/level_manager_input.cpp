@@ -7,12 +7,12 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
-#include "save/prefs_utils.h"
 #include "puzzle/board_rules.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
 #include "puzzle/tutorial_rules.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {

@@ -2,16 +2,16 @@
 #include <charconv>
 #include <string>
 
+#include "backend/delayed_start_launcher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
-#include "save/prefs_utils.h"
 #include "puzzle/character.h"
-#include "backend/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {

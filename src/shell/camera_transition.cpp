@@ -5,10 +5,10 @@
 #include "platform/scene.h"
 #include "platform/touch_camera.h"
 #include "platform/tween.h"
-#include "save/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {

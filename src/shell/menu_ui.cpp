@@ -2,8 +2,8 @@
 
 #include "backend/game_helper.h"
 #include "platform/touch_camera.h"
-#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {

@@ -7,14 +7,14 @@
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
 #include "platform/touch_camera.h"
-#include "save/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
-#include "sound/sound_manager.h"
 #include "shell/ui_scene_view_controller.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/camera.h"
 #include "platform/object.h"
-#include "platform/single_instance.h"
 #include "platform/routine.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {

@@ -8,18 +8,18 @@
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
-#include "common/test_env.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "save/level_files.h"
-#include "save/prefs_utils.h"
-#include "backend/delayed_start_launcher.h"
 #include "puzzle/level_data.h"
 #include "puzzle/solver.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 
 namespace {
 

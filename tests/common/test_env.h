@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -21,7 +22,6 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "backend/delayed_start_launcher.h"
 
 namespace testenv {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "backend/remote_config.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "backend/remote_config.h"
 #include "save/prefs_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

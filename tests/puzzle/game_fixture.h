@@ -11,8 +11,9 @@
 
 #include "ads/ads_helper.h"
 #include "app/game_scene.h"
-#include "common/test_env.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -23,13 +24,12 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "save/prefs_utils.h"
-#include "backend/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace puzzletest {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/remote_config.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "backend/remote_config.h"
 #include "platform/resources.h"
 #include "save/level_files.h"
 
