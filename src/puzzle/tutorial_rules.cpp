@@ -3,11 +3,14 @@
 namespace decant::tutorial {
 namespace {
 
+Answer Accept(int step, int handTo = -1, bool prime = false, std::optional<bool> showHand = std::nullopt) {
+    return Answer{true, step, handTo, prime, showHand};
+}
 Answer Refuse(int step) {
-    return {.accept = false, .step = step};
+    return Answer{false, step, -1, false, std::nullopt};
 }
 Answer Keep(int step) {
-    return {.step = step};
+    return Accept(step);
 }
 
 }  // namespace
@@ -33,18 +36,18 @@ Answer FirstTap(Tutorial t, int step, int tapped) {
             static constexpr Step kSteps[] = {{1, 2}, {-1, -1}, {0, 2}, {-1, -1}, {0, 1}};
             if (step < 0 || step > 4 || kSteps[step].only < 0) return Keep(step);
             if (tapped != kSteps[step].only) return Refuse(step);
-            return {.step = step + 1, .handTo = kSteps[step].handTo, .prime = true};
+            return Accept(step + 1, kSteps[step].handTo, true);
         }
         case Tutorial::New1:
             if (tapped == 0 && step >= 0 && step <= 8 && step % 2 == 0) return Refuse(step);
-            return {.step = step + 1, .handTo = 0};
+            return Accept(step + 1, 0);
         case Tutorial::New2: {
             // steps 0..6: the one tube accepted (odd steps only gate) and where the hand goes.
             static constexpr Step kSteps[] = {{0, 2}, {2, -1}, {1, 2}, {2, -1}, {0, 1}, {-1, -1}, {0, 2}};
             if (step < 0 || step > 6 || kSteps[step].only < 0) return Keep(step);
             if (tapped != kSteps[step].only) return Refuse(step);
             if (kSteps[step].handTo < 0) return Keep(step);
-            return {.step = step + 1, .handTo = kSteps[step].handTo};
+            return Accept(step + 1, kSteps[step].handTo);
         }
         default:
             return Keep(step);
@@ -60,13 +63,13 @@ Answer SecondTap(Tutorial t, int step, int tapped, int source) {
             if (step == 5) only = 1;
             if (only < 0) return Keep(step);
             if (tapped != only) return Refuse(step);
-            return {.step = step, .showHand = false};
+            return Accept(step, -1, false, false);
         }
         case Tutorial::New1:
             if (tapped == source) return Refuse(step);
-            return {.step = step + 1, .showHand = false};
+            return Accept(step + 1, -1, false, false);
         case Tutorial::Classic2:
-            return {.step = step, .showHand = false};
+            return Accept(step, -1, false, false);
         default:
             return Keep(step);
     }
@@ -75,17 +78,14 @@ Answer SecondTap(Tutorial t, int step, int tapped, int source) {
 Answer PourFinished(Tutorial t, int step, int target) {
     switch (t) {
         case Tutorial::Classic1:
-            if ((step == 1 || step == 3) && target == 2)
-                return {.step = step + 1, .handTo = 0, .showHand = true};
+            if ((step == 1 || step == 3) && target == 2) return Accept(step + 1, 0, false, true);
             break;
         case Tutorial::New1:
-            if (step == 1 || step == 3 || step == 5 || step == 7)
-                return {.step = step + 1, .handTo = 0, .showHand = true};
+            if (step == 1 || step == 3 || step == 5 || step == 7) return Accept(step + 1, 0, false, true);
             break;
         case Tutorial::New2:
-            if (step == 1 || step == 3 || step == 5)
-                return {.step = step + 1, .handTo = step == 1 ? 1 : 0, .showHand = true};
-            if (step == 7) return {.step = step, .showHand = false};
+            if (step == 1 || step == 3 || step == 5) return Accept(step + 1, step == 1 ? 1 : 0, false, true);
+            if (step == 7) return Accept(step, -1, false, false);
             break;
         default:
             break;
