@@ -3,7 +3,7 @@
 #include "ads/ads_helper.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace decant {
 

@@ -34,14 +34,6 @@ struct AdsHelper::LoadWalk {
     size_t budget = 0;
 };
 
-AdsHelper::~AdsHelper() {
-    if (Instance == this) {
-        Instance = nullptr;
-        GameHelper::showFullOpen = nullptr;
-        GameHelper::loadFullOpen = nullptr;
-    }
-}
-
 void AdsHelper::SetSlot(int id, AdsBase* adapter) {
     for (size_t i = 0; i < kSlotIds.size(); ++i)
         if (kSlotIds[i] == id) adsSlots[i] = adapter;
@@ -51,12 +43,6 @@ void AdsHelper::SetSlot(int id, AdsBase* adapter) {
 // ---- creation --------------------------------------------------------------------------------
 
 void AdsHelper::Awake() {
-    if (Instance && Instance != this) {
-        engine::Log::Info("mysdk: a second AdsHelper destroys itself");
-        scene().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
     for (size_t i = 0; i < kSlotIds.size(); ++i)
         if (adsSlots[i]) {
             idMap[kSlotIds[i]] = adsSlots[i];
@@ -65,12 +51,6 @@ void AdsHelper::Awake() {
     cf = ObjectAdsCf::Read();
     cfByCountry[cf.countrycode] = cf;
     DailyReset();
-    GameHelper::showFullOpen = [] {
-        if (Instance) Instance->showFull(true, 99, false, nullptr);
-    };
-    GameHelper::loadFullOpen = [] {
-        if (Instance) Instance->loadFull4ThisTurn(true, 99, false, nullptr);
-    };
 }
 
 void AdsHelper::Start() {
@@ -229,7 +209,7 @@ bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBa
     if (isSplash) FIRhelper::logEvent("show_ads_full_open_call");
     cbFullShow = std::move(cb);
     loadOnError = true;
-    if (clearShowStartAds) clearShowStartAds();
+    showStartAds(false);
     if (AdsBase* shown = ShowWalk(Kind::Full, isSplash)) {
         (void)shown;
         deltaloverCountFull = 0;

@@ -20,13 +20,14 @@
 #include "ads/ads_config.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class AdsHelper : public engine::Behaviour {
+class AdsHelper : public engine::SingleInstance<AdsHelper> {
   public:
-    static inline AdsHelper* Instance = nullptr;
-    ~AdsHelper() override;
+    AdsHelper() : SingleInstance(this) {}
 
     // Network slots and their fixed ids; the scene fills the slots with ids 3, 0 and 4.
     static constexpr std::array<int, 8> kSlotIds{0, 10, 1, 2, 3, 4, 5, 6};
@@ -55,8 +56,9 @@ class AdsHelper : public engine::Behaviour {
     int showGift(AdCallBack cb);
 
     // ---- hooks the scene wires ----
-    // Just before an interstitial starts: the game's start-up interstitial is no longer wanted.
-    std::function<void()> clearShowStartAds;
+    // Told when an interstitial starts: the session clears its pending start-up ad
+    // (GameManager.showStartAds = false).
+    engine::Signal<bool> showStartAds;
     // For the trace: "start" when a network was asked to show, then every state the show reports
     // (ToString of AD_State), by format ("full", "gift").
     std::function<void(std::string_view format, std::string_view state)> onAdState;

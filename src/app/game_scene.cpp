@@ -11,6 +11,7 @@ void BuildGameScene(engine::Scene& scene, GameSceneRefs& refs) {
     BuildRoom(scene, refs);
     BuildScreens(scene, refs);
     BuildAds(scene, refs);
+    WireSignals(scene, refs);
     scene.AwakePending();
 }
 

@@ -34,14 +34,14 @@ void GameHelper::showAppOpenAd() {
     if (!AppOpenAdDue("mysdk: showAppOpenAd cfcountopenshow=")) return;
     if (OpenAdType() == 0) {
         engine::Device::Plugin().ShowAppOpenAd();
-    } else if (showFullOpen) {
-        showFullOpen();
+    } else {
+        showFull();
     }
 }
 
 void GameHelper::loadAppOpenAdFull() {
     if (!AppOpenAdDue("mysdk: loadAppOpenAdFull cfcountopenshow=")) return;
-    if (OpenAdType() != 0 && loadFullOpen) loadFullOpen();
+    if (OpenAdType() != 0) loadFull();
 }
 
 void GameHelper::appReview() {

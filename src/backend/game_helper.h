@@ -1,9 +1,9 @@
 #pragma once
 // The maker's device plugin calls the game makes: vibration, app-open ad, review and store page.
-#include <functional>
 #include <string>
 
 #include "platform/device.h"
+#include "platform/signal.h"
 
 namespace decant {
 
@@ -19,9 +19,11 @@ class GameHelper {
     static void appReview();
     static void rate();
 
-    // Wired by the ad facade: show or load its app-open interstitial.
-    static inline std::function<void()> showFullOpen;
-    static inline std::function<void()> loadFullOpen;
+    // Told when the configuration asks for the app-open ad as an interstitial: the ad facade shows
+    // one (AdsHelper.showFull(true, 99, false, null)), or loads one (loadFull4ThisTurn(true, 99,
+    // false, null)). The scene connects them for its lifetime.
+    static inline engine::Signal<> showFull;
+    static inline engine::Signal<> loadFull;
 };
 
 }  // namespace decant

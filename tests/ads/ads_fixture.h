@@ -16,7 +16,7 @@
 #include "common/test_env.h"
 #include "platform/ads_sdk.h"
 #include "platform/scene.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace adstest {
 

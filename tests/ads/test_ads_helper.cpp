@@ -66,7 +66,7 @@ TEST_F(Facade, AfterAnInterstitialTheNextNeedsItsChancesAndItsLeastTime) {
 
 TEST_F(Facade, JustBeforeAnInterstitialTheStartUpOneIsNoLongerWanted) {
     int cleared = 0;
-    ads->clearShowStartAds = [&] { ++cleared; };
+    ads->showStartAds.connect([&](bool wanted) { cleared += !wanted; });
     ASSERT_TRUE(FullReady());
     EXPECT_FALSE(ads->showFull(false, 1, true, nullptr));
     EXPECT_EQ(cleared, 0) << "refused before the show: the flag stays";

@@ -14,7 +14,7 @@
 #include "platform/ads_sdk.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace {
 

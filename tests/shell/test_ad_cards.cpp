@@ -1,7 +1,7 @@
 // The ad cards as a player meets them: a rewarded card blocks the game, counts down and pays
 // only when the player closes it after the countdown; the banner strip keeps the screens clear.
 #include "platform/ads_sdk.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/shell_fixture.h"

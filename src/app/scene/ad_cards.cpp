@@ -15,7 +15,6 @@
 #include "backend/sdk_manager.h"
 #include "platform/ads_sdk.h"
 #include "platform/scene.h"
-#include "puzzle/game_manager.h"
 
 namespace decant {
 using namespace uikit;
@@ -106,8 +105,6 @@ void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
     ads.SetSlot(3, &iron);
     ads.SetSlot(0, &admod);
     ads.SetSlot(4, &start);
-    // Just before an interstitial starts, the start-up one is no longer wanted.
-    ads.clearShowStartAds = [] { GameManager::showStartAds(false); };
 
     // Above every other UI root: a card covers the whole game.
     auto& root = scene.CreateObject("AdCanvas");

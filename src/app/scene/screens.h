@@ -18,5 +18,7 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs);
 void BuildScreens(engine::Scene& scene, GameSceneRefs& refs);
 // The ad facade, its network adapters and the SDK's objects; the ad cards and the banner strip.
 void BuildAds(engine::Scene& scene, GameSceneRefs& refs);
+// Connects the signals lower components raise to the higher components that answer them.
+void WireSignals(engine::Scene& scene, GameSceneRefs& refs);
 
 }  // namespace decant
