@@ -21,14 +21,22 @@ using AdCallBack = std::function<void(AD_State)>;
 // "reward_ok", "close" ("none" for AD_NONE).
 inline const char* ToString(AD_State s) {
     switch (s) {
-        case AD_LOAD_FAIL: return "load_fail";
-        case AD_LOAD_OK: return "load_ok";
-        case AD_SHOW_FAIL: return "show_fail";
-        case AD_SHOW: return "show";
-        case AD_REWARD_FAIL: return "reward_fail";
-        case AD_REWARD_OK: return "reward_ok";
-        case AD_CLOSE: return "close";
-        default: return "none";
+        case AD_LOAD_FAIL:
+            return "load_fail";
+        case AD_LOAD_OK:
+            return "load_ok";
+        case AD_SHOW_FAIL:
+            return "show_fail";
+        case AD_SHOW:
+            return "show";
+        case AD_REWARD_FAIL:
+            return "reward_fail";
+        case AD_REWARD_OK:
+            return "reward_ok";
+        case AD_CLOSE:
+            return "close";
+        default:
+            return "none";
     }
 }
 
