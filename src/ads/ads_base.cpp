@@ -24,6 +24,10 @@ void AdsBase::Awake() {
 
 void AdsBase::InitAds() {}
 
+AdsBase::~AdsBase() {
+    if (network) network->Initialize(appId, nullptr);
+}
+
 void AdsBase::TraceLine(const std::string& tail) {
     engine::Trace(getname() + tail);
 }

@@ -91,6 +91,8 @@ class AdsBase : public engine::Behaviour {
     void onGiftClose();
 
     void Awake() override;
+    // The network outlives the scene: it stops telling this adapter anything.
+    ~AdsBase() override;
 
   protected:
     // The network this adapter talks to (none for the stub).
