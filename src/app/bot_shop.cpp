@@ -1,0 +1,87 @@
+#include "app/bot_shop.h"
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "progress/prefs_utils.h"
+#include "progress/shop_ui.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+
+namespace decant {
+namespace {
+constexpr int kRoomItems = 16;
+// A visit that takes longer than this (a simulated minute) is given up.
+constexpr int kVisitBudget = 60 * 60;
+}  // namespace
+
+bool BotShop::RoomFull() {
+    return PrefsUtils::LastDecoration() >= kRoomItems - 1;
+}
+
+bool BotShop::CanBuy(bool deco) {
+    return !ShopUI::Candidates(deco).empty() && PrefsUtils::Money() >= ShopUI::PriceOf(deco);
+}
+
+bool BotShop::BoardOpen() const {
+    const GameManager* gm = GameManager::Instance;
+    const LevelManager* lm = LevelManager::Instance;
+    return gm && lm && !gm->IsWin && !gm->IsWait && !lm->isMove && !lm->tubes.empty();
+}
+
+void BotShop::Tap(const char* button) {
+    auto p = scene_.ui().ButtonPoint(button);
+    if (!p) return;
+    scene_.input().QueuePointerDown(*p);
+    pendingUp_ = true;
+    upAt_ = *p;
+}
+
+bool BotShop::Step() {
+    if (pendingUp_) {
+        scene_.input().QueuePointerUp(upAt_);
+        pendingUp_ = false;
+        return true;
+    }
+    ShopUI* shop = refs_.shop;
+    if (!shop) return false;
+    if (state_ != State::Idle && ++frames_ > kVisitBudget) {
+        engine::Log::Error("bot: the shop visit did not end; leaving it");
+        state_ = State::Idle;
+        return false;
+    }
+    const bool open = shop->gameObject().activeInHierarchy();
+    switch (state_) {
+        case State::Idle:
+            if (!RoomFull() || !BoardOpen() || (!CanBuy(false) && !CanBuy(true))) return false;
+            if (!scene_.ui().ButtonPoint("Btn_Shop")) return false;
+            frames_ = 0;
+            Tap("Btn_Shop");
+            state_ = State::Opening;
+            return true;
+        case State::Opening:
+            if (open) state_ = State::Buying;
+            return true;
+        case State::Buying:
+            if (shop->isWaitRandom) return true;
+            if (CanBuy(shop->isDeco)) {
+                Tap("Btn_ShopRandom");
+            } else if (CanBuy(!shop->isDeco)) {
+                Tap(shop->isDeco ? "Btn_ShopTabSkins" : "Btn_ShopTabDeco");
+            } else {
+                loads_ = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
+                Tap("Btn_ShopClose");
+                state_ = State::Closing;
+            }
+            return true;
+        case State::Closing:
+            if (open) return true;
+            if (LevelManager::Instance && LevelManager::Instance->LoadCount() == loads_) return true;
+            if (!BoardOpen()) return true;
+            state_ = State::Idle;
+            return false;
+    }
+    return false;
+}
+
+}  // namespace decant
