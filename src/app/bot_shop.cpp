@@ -1,8 +1,6 @@
 #include "app/bot_shop.h"
 
-#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/ui.h"
 #include "progress/prefs_utils.h"
 #include "progress/shop_ui.h"
 #include "puzzle/game_manager.h"
@@ -23,24 +21,20 @@ bool BotShop::CanBuy(bool deco) {
     return !ShopUI::Candidates(deco).empty() && PrefsUtils::Money() >= ShopUI::PriceOf(deco);
 }
 
-bool BotShop::BoardOpen() const {
-    const GameManager* gm = GameManager::Instance;
-    const LevelManager* lm = LevelManager::Instance;
-    return gm && lm && !gm->IsWin && !gm->IsWait && !lm->isMove && !lm->tubes.empty();
+bool BotShop::BoardOpen() {
+    return BoardTakesTaps().open && LevelManager::Instance && !LevelManager::Instance->tubes.empty();
 }
 
-void BotShop::Tap(const char* button) {
-    auto p = scene_.ui().ButtonPoint(button);
-    if (!p) return;
-    scene_.input().QueuePointerDown(*p);
-    pendingUp_ = true;
-    upAt_ = *p;
+bool BotShop::Tap(const char* button) {
+    ButtonTarget b = FindButton(scene_, button);
+    if (b.check != PressCheck::Ok) return false;
+    finger_.Tap(b.point);
+    return true;
 }
 
 bool BotShop::Step() {
-    if (pendingUp_) {
-        scene_.input().QueuePointerUp(upAt_);
-        pendingUp_ = false;
+    if (finger_.Busy()) {
+        finger_.Step();
         return true;
     }
     ShopUI* shop = refs_.shop;
@@ -54,9 +48,8 @@ bool BotShop::Step() {
     switch (state_) {
         case State::Idle:
             if (!RoomFull() || !BoardOpen() || (!CanBuy(false) && !CanBuy(true))) return false;
-            if (!scene_.ui().ButtonPoint("Btn_Shop")) return false;
+            if (!Tap("Btn_Shop")) return false;
             frames_ = 0;
-            Tap("Btn_Shop");
             state_ = State::Opening;
             return true;
         case State::Opening:

@@ -4,13 +4,14 @@
 // long as it can pay, then closes the shop, which reloads the level. Everything goes through real
 // presses on the buttons' screen points.
 #include "app/scene/scene_refs.h"
+#include "app/ui_driver.h"
 #include "platform/scene.h"
 
 namespace decant {
 
 class BotShop {
   public:
-    BotShop(engine::Scene& scene, GameSceneRefs& refs) : scene_(scene), refs_(refs) {}
+    BotShop(engine::Scene& scene, GameSceneRefs& refs) : scene_(scene), refs_(refs), finger_(scene) {}
 
     // The room holds all sixteen items ("Decoration" = 15).
     static bool RoomFull();
@@ -24,14 +25,14 @@ class BotShop {
 
   private:
     enum class State { Idle, Opening, Buying, Closing };
-    void Tap(const char* button);
-    bool BoardOpen() const;
+    // Taps the button when it takes a press; false when it is missing or covered.
+    bool Tap(const char* button);
+    static bool BoardOpen();
 
     engine::Scene& scene_;
     GameSceneRefs& refs_;
+    Finger finger_;
     State state_ = State::Idle;
-    bool pendingUp_ = false;
-    glm::vec2 upAt_{0.f};
     uint64_t loads_ = 0;
     int frames_ = 0;  // in the current visit
 };

@@ -338,10 +338,11 @@ TEST_F(GameBoardRender, AfterARandomSkinUnlockAndClosingTheShopTheTubesDrawTheNe
     ASSERT_GE(before.size(), 6u);
     int w = 0, h = 0;
     auto old = Shoot(*scene, w, h);
-    for (const Point& p : before)
-        if (p.inward)
-            EXPECT_NE(NearestPalette(At(old, w, h, p.at)), p.colour)
-                << "skin 1 reaches (" << p.at.x << ", " << p.at.y << ")";
+    for (const Point& p : before) {
+        if (!p.inward) continue;
+        EXPECT_NE(NearestPalette(At(old, w, h, p.at)), p.colour)
+            << "skin 1 reaches (" << p.at.x << ", " << p.at.y << ")";
+    }
 
     press("Btn_Shop");
     press("Btn_ShopRandom");
