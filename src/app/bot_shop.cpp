@@ -1,7 +1,7 @@
 #include "app/bot_shop.h"
 
 #include "platform/log.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "progress/shop_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"

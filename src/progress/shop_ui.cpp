@@ -10,9 +10,10 @@
 #include "platform/scene.h"
 #include "progress/money_fx.h"
 #include "progress/pack.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
-#include "shell/sound_manager.h"
+#include "puzzle/level_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {
@@ -91,7 +92,8 @@ void ShopUI::Show() {
 
 void ShopUI::Hide() {
     if (isWaitRandom) return;
-    if (LoadLevel) LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level());
+    // Level1 in new mode, Level in classic: the level restarts with the skin in use.
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
     gameObject().SetActive(false);
     if (UISceneView) UISceneView->SetActive(true);
     if (GameManager::Instance) GameManager::Instance->IsWait = false;

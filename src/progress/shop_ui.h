@@ -3,7 +3,6 @@
 // on a random locked item of the open tab, shown by a highlight that hops over the grid and lands
 // on the prize; an owned skin is put in use by tapping its cell; a rewarded video pays 1000 coins.
 // Closing the shop reloads the level, so the skin in use shows on the board.
-#include <functional>
 #include <vector>
 
 #include "platform/object.h"
@@ -34,9 +33,6 @@ class ShopUI : public engine::Behaviour {
     bool isWaitRandom = false;
     bool isDeco = false;
     int price = 0;
-
-    // The level reload on close: LevelManager.LoadLevel with the current mode's level number.
-    std::function<void(int lvID)> LoadLevel;
 
     static constexpr int kFreeCoins = 1000;
     // 3000 + 750 n, n the random unlocks bought so far on that tab.

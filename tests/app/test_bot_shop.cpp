@@ -11,7 +11,7 @@
 #include "app/game_scene.h"
 #include "common/test_env.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace {
 using decant::PrefsUtils;

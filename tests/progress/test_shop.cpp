@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "progress/pack.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "progress/shop_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"

@@ -9,7 +9,6 @@
 #include "progress/money_fx.h"
 #include "progress/pack.h"
 #include "progress/shop_ui.h"
-#include "puzzle/level_manager.h"
 
 namespace decant {
 using namespace uikit;
@@ -51,10 +50,8 @@ Pack& Cell(engine::GameObject& grid, int i) {
 }  // namespace
 
 void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
-    auto& back = Panel(canvas, "Shop", {}, {0.05f, 0.08f, 0.16f, 0.72f}, {0.1f, 0.14f, 0.26f, 0.72f}, 0.f);
-    back.stretch = true;
-    back.raycastTarget = true;
-    back.order = 6;  // over the play screen and the win panel, under the menu
+    // Over the play screen and the win panel, under the menu.
+    auto& back = ModalBackdrop(canvas, "Shop", 6, {0.05f, 0.08f, 0.16f, 0.72f}, {0.1f, 0.14f, 0.26f, 0.72f});
     auto& g = back.gameObject();
 
     CoinCounter(g, {.anchor = {0.5f, 1.f}, .offset = {0.f, -60.f}, .size = {190.f, 56.f}});
@@ -126,7 +123,6 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     shop.UISceneView = s.ingame;
     shop.packs = packs;
     shop.randomItem = &highlight.gameObject().transform();
-    if (LevelManager* lm = refs.levelManager) shop.LoadLevel = [lm](int lvID) { lm->LoadLevel(lvID); };
     refs.shop = &shop;
     g.SetActive(false);
 }
