@@ -299,11 +299,32 @@ class LocalAdNetwork final : public AdNetwork {
         AdStage::ClearBanner(core_->name);
     }
 
+    void Update(const LocalAdSettings& settings) {
+        Core& c = *core_;
+        std::lock_guard lock(c.m);
+        const uint64_t seed = c.settings.seed;
+        c.settings = settings;
+        c.settings.seed = seed;
+        if (c.loading != RewardedLoading::ByItself || !c.initialized || settings.fillRate <= 0) return;
+        auto it = c.ads.find(c.selfRewarded);
+        if (it != c.ads.end() && it->second.state != Core::State::Failed) return;
+        // Ready at once: what a network that had one cached all along would answer.
+        c.selfRewarded = c.nextAd++;
+        c.ads[c.selfRewarded] = {{.format = AdFormat::Rewarded, .unitId = "rewarded"}, Core::State::Loaded};
+        AdEvent e = Ev(AdEventKind::Availability, AdFormat::Rewarded, c.selfRewarded, 0);
+        e.available = true;
+        c.Send(1, e);
+    }
+
   private:
     std::shared_ptr<Core> core_;
 };
 
 }  // namespace
+
+void UpdateLocalAdNetwork(AdNetwork& network, const LocalAdSettings& settings) {
+    if (auto* local = dynamic_cast<LocalAdNetwork*>(&network)) local->Update(settings);
+}
 
 std::unique_ptr<AdNetwork> MakeLocalAdNetwork(std::string name, LocalAdSettings settings,
                                               RewardedLoading loading) {

@@ -153,6 +153,11 @@ enum class RewardedLoading { OnRequest, ByItself };
 std::unique_ptr<AdNetwork> MakeLocalAdNetwork(std::string name, LocalAdSettings settings,
                                               RewardedLoading loading);
 
+// Test hook: a local network takes new settings for what comes next; one that loads rewarded
+// videos by itself and has none ready makes one ready at once when the new settings fill. Other
+// networks are left alone.
+void UpdateLocalAdNetwork(AdNetwork& network, const LocalAdSettings& settings);
+
 // ---- the registry -----------------------------------------------------------------------------
 
 class Ads {
@@ -160,6 +165,8 @@ class Ads {
     // The settings new local networks are made with (before the scene is built).
     static void UseLocalSettings(const LocalAdSettings& settings);
     static LocalAdSettings LocalSettings();
+    // Test hook: the settings of new and of already made local networks (UpdateLocalAdNetwork).
+    static void UpdateLocalSettings(const LocalAdSettings& settings);
     static void Install(std::string name, std::shared_ptr<AdNetwork> network);
     // The network installed under `name`; a local one with the current settings when none was.
     static std::shared_ptr<AdNetwork> Network(const std::string& name, RewardedLoading loading);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -250,6 +251,16 @@ void Ads::UseLocalSettings(const LocalAdSettings& settings) {
 LocalAdSettings Ads::LocalSettings() {
     std::lock_guard lock(registry().m);
     return registry().settings;
+}
+
+void Ads::UpdateLocalSettings(const LocalAdSettings& settings) {
+    std::vector<std::shared_ptr<AdNetwork>> nets;
+    {
+        std::lock_guard lock(registry().m);
+        registry().settings = settings;
+        for (auto& [name, n] : registry().networks) nets.push_back(n);
+    }
+    for (auto& n : nets) UpdateLocalAdNetwork(*n, settings);
 }
 
 void Ads::Install(std::string name, std::shared_ptr<AdNetwork> network) {

@@ -65,6 +65,16 @@ class TestEnv {
     // 50 ms, and an automatic viewer watches each card to its end (or closes rewarded cards
     // early). Cards are short, and shows of one format may follow each other at once.
     static void UseAds(bool fill, bool closeEarly = false) {
+        engine::Ads::UseLocalSettings(TestAds(fill, closeEarly));
+        engine::Prefs::SetInt("cf_giftDeltatime", 0);
+        engine::Prefs::SetInt("cf_fullDeltatime", 0);
+    }
+    // The same for the networks of the scene that runs: later loads and shows follow the new
+    // settings, and when they fill a rewarded video is ready at once.
+    static void AdsNow(bool fill, bool closeEarly = false) {
+        engine::Ads::UpdateLocalSettings(TestAds(fill, closeEarly));
+    }
+    static engine::LocalAdSettings TestAds(bool fill, bool closeEarly) {
         engine::LocalAdSettings s;
         s.fillRate = fill ? 1.0 : 0.0;
         s.loadLatencyMs = 50;
@@ -73,9 +83,7 @@ class TestEnv {
         s.rewardedSeconds = 0.5;
         s.earlyCloseRate = closeEarly ? 1.0 : 0.0;
         s.rewardAfterClose = 0.0;
-        engine::Ads::UseLocalSettings(s);
-        engine::Prefs::SetInt("cf_giftDeltatime", 0);
-        engine::Prefs::SetInt("cf_fullDeltatime", 0);
+        return s;
     }
 
     TestEnv(const TestEnv&) = delete;
