@@ -5,6 +5,7 @@
 #include "backend/fir_helper.h"
 #include "backend/player_prefs_util.h"
 #include "platform/random.h"
+#include "platform/scene.h"
 #include "progress/chest_controller.h"
 #include "puzzle/game_manager.h"
 #include "shell/sound_manager.h"

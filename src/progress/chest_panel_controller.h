@@ -10,7 +10,7 @@ namespace decant {
 
 class ChestPanelController : public engine::Behaviour {
   public:
-    engine::GameObject* Canvas = nullptr;  // the room's screen
+    engine::GameObject* Canvas = nullptr;       // the room's screen
     engine::GameObject* keysDisplay = nullptr;  // children 0, 1, 2: the key icons
     engine::GameObject* skipButton = nullptr;
     engine::GameObject* getMoreKeysButton = nullptr;
