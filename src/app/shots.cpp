@@ -23,9 +23,9 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 11> kShots = {"home",     "play",    "menu",    "win",
-                                                     "level1",   "pour",    "complete", "tubes14",
-                                                     "symbols",  "chest_progress", "key_chests"};
+constexpr std::array<std::string_view, 11> kShots = {"home",    "play",           "menu",      "win",
+                                                     "level1",  "pour",           "complete",  "tubes14",
+                                                     "symbols", "chest_progress", "key_chests"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;

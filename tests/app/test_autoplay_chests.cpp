@@ -29,8 +29,9 @@ TEST(AutoplayBinary, TenNewModeLevelsVisitTheRoomTwiceAndTheCoinBookAddsUp) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("decant_chests_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string out = Capture(std::string(DECANT_BINARY_DIR) + "/src/decant --headless --autoplay 10 --mode new " +
-                                "--data-dir '" + dir.string() + "' 2>/dev/null");
+    const std::string out =
+        Capture(std::string(DECANT_BINARY_DIR) + "/src/decant --headless --autoplay 10 --mode new " +
+                "--data-dir '" + dir.string() + "' 2>/dev/null");
     int start = -1, end = -1, sum = 0, visits = 0, chestLines = 0, chestSum = 0, visitCoins = 0;
     std::vector<int> icons;
     std::istringstream lines(out);
@@ -45,8 +46,8 @@ TEST(AutoplayBinary, TenNewModeLevelsVisitTheRoomTwiceAndTheCoinBookAddsUp) {
         }
         int n = 0, opened = 0, coins = 0;
         char list[64] = {};
-        if (std::sscanf(line.c_str(), "key chests visit %d opened %d coins %d icons %63s", &n, &opened, &coins,
-                        list) == 4) {
+        if (std::sscanf(line.c_str(), "key chests visit %d opened %d coins %d icons %63s", &n, &opened,
+                        &coins, list) == 4) {
             ++visits;
             visitCoins += coins;
             EXPECT_EQ(opened, 3) << line;

@@ -47,9 +47,13 @@ class ChestScene : public shelltest::GameSceneTest {
     decant::ChestController& Chest(int i) {
         return *Obj("Chest_" + std::to_string(i)).GetComponent<decant::ChestController>();
     }
-    decant::ChestPanelController& Room() { return *Obj("ChestRoom").GetComponent<decant::ChestPanelController>(); }
+    decant::ChestPanelController& Room() {
+        return *Obj("ChestRoom").GetComponent<decant::ChestPanelController>();
+    }
     bool Shown(const std::string& button) { return scene->ui().ButtonPoint(button).has_value(); }
-    bool KeyShown(int i) { return Obj("KeysDisplay").activeInHierarchy() && Obj("Key" + std::to_string(i)).activeSelf(); }
+    bool KeyShown(int i) {
+        return Obj("KeysDisplay").activeInHierarchy() && Obj("Key" + std::to_string(i)).activeSelf();
+    }
     // Taps chest i and lets its opening animation end.
     void Open(int i) {
         ASSERT_TRUE(Press("Chest_" + std::to_string(i)));

@@ -27,8 +27,8 @@ void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellSc
           {0.7f, 0.55f, 1.f, 1.f}, 30.f);
     Text(c, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, 8.f}, .size = {380.f, 60.f}}, "Chest progress",
          42.f);
-    Sprite(c, "Glow", {.anchor = {0.5f, 1.f}, .offset = {0.f, -190.f}, .size = {320.f, 320.f}}, "glow").color = {
-        1.f, 0.75f, 0.3f, 0.9f};
+    Sprite(c, "Glow", {.anchor = {0.5f, 1.f}, .offset = {0.f, -190.f}, .size = {320.f, 320.f}}, "glow")
+        .color = {1.f, 0.75f, 0.3f, 0.9f};
     Sprite(c, "Chest", {.anchor = {0.5f, 1.f}, .offset = {0.f, -190.f}, .size = {200.f, 200.f}}, "Chest");
 
     Sprite(c, "ExpBar", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -70.f}, .size = {380.f, 52.f}},

@@ -184,8 +184,8 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     Text(g, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -70.f}, .size = {400.f, 60.f}}, "Key chests",
          44.f);
     auto& counter =
-        Panel(g, "ChestCoins", {.anchor = {0.f, 1.f}, .offset = {110.f, -150.f}, .size = {180.f, 56.f}},
-              {0.12f, 0.1f, 0.22f, 0.8f}, {0.2f, 0.18f, 0.32f, 0.8f}, 28.f);
+        Panel(g, "ChestCoins", {.anchor = {0.f, 1.f}, .offset = {88.f, -170.f}, .size = {150.f, 56.f}},
+              {0.08f, 0.06f, 0.16f, 0.85f}, {0.16f, 0.13f, 0.28f, 0.85f}, 28.f);
     Sprite(counter.gameObject(), "Coin", {.anchor = {0.f, 0.5f}, .offset = {28.f, 0.f}, .size = {46.f, 46.f}},
            "coin");
     auto& total =
@@ -228,8 +228,8 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
                      {.anchor = {0.5f, 0.f}, .offset = {0.f, 200.f}, .size = {340.f, 96.f}}, "button_orange");
     Sprite(more.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {46.f, 0.f}, .size = {54.f, 54.f}},
            "icon_video");
-    Text(more.gameObject(), "Caption", {.offset = {20.f, 0.f}, .size = {240.f, 60.f}}, "3 more keys", 36.f);
-    Sprite(more.gameObject(), "Key", {.anchor = {1.f, 0.5f}, .offset = {-38.f, 0.f}, .size = {48.f, 48.f}},
+    Text(more.gameObject(), "Caption", {.size = {180.f, 60.f}}, "+3 keys", 38.f);
+    Sprite(more.gameObject(), "Key", {.anchor = {1.f, 0.5f}, .offset = {-50.f, 0.f}, .size = {52.f, 52.f}},
            "key");
     auto& cont =
         SpriteButton(g, "Btn_Continue", {.anchor = {0.5f, 0.f}, .offset = {0.f, 90.f}, .size = {320.f, 92.f}},
