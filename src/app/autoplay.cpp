@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/bot_chests.h"
+#include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -60,6 +61,11 @@ struct Autoplay::Impl {
             target = 0;
             while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
         }
+        if (options.currentOnly) {
+            target = 1;
+            phase = Phase::WaitLoaded;
+            return;
+        }
         // The coin book: the start, every change with its reason, the end. The lines add up to
         // the saved money, which is how a run is checked from outside.
         std::printf("start money %d\n", PrefsUtils::Money());
@@ -70,6 +76,7 @@ struct Autoplay::Impl {
         };
     }
     ~Impl() {
+        if (options.currentOnly) return;
         PrefsUtils::onMoneyChanged = nullptr;
         std::printf("end money %d\n", PrefsUtils::Money());
         std::fflush(stdout);
@@ -78,7 +85,7 @@ struct Autoplay::Impl {
     LevelManager* lm() const { return LevelManager::Instance; }
     GameManager* gm() const { return GameManager::Instance; }
 
-    bool InputOpen() const { return lm() && gm() && !gm()->IsWin && !gm()->IsWait && !lm()->isMove; }
+    bool InputOpen() const { return BoardTakesTaps().open; }
 
     Board CurrentBoard() const {
         Board b;
@@ -86,16 +93,7 @@ struct Autoplay::Impl {
         return b;
     }
 
-    std::optional<glm::vec2> TubePoint(int i) const {
-        engine::Camera* cam = engine::Camera::main();
-        if (!cam || i < 0 || i >= static_cast<int>(lm()->tubes.size())) return std::nullopt;
-        // Aim at the middle of the glass, where the collider is sure to be.
-        Tube* t = lm()->tubes[i];
-        glm::vec3 p = t->transform().TransformPoint({0.f, 1.f, 0.f});
-        glm::vec3 s = cam->WorldToScreenPoint(p);
-        if (s.z <= 0.f) return std::nullopt;
-        return glm::vec2(s.x, s.y);
-    }
+    std::optional<glm::vec2> TubePoint(int i) const { return TubeScreenPoint(i); }
 
     // The tube the tutorial hand points at, if it shows.
     int HandTube() const {
@@ -269,6 +267,10 @@ struct Autoplay::Impl {
 
     void Won() {
         ++played;
+        if (options.currentOnly) {
+            phase = Phase::Done;
+            return;
+        }
         phase = Phase::WaitWin;
         // With a win panel the line waits for it, so it can carry the coins the panel paid.
         if (!scene.Find("Btn_Next")) Report();
@@ -334,7 +336,9 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
-                if (lm()->LoadCount() != waitLoad && InputOpen() && !lm()->tubes.empty()) StartLevel();
+                if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
+                    !lm()->tubes.empty())
+                    StartLevel();
                 break;
             case Phase::WaitOpen:
                 if (gm()->IsWin) {

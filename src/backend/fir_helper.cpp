@@ -39,6 +39,7 @@ std::optional<int> ParseInt(const std::string& s) {
 }  // namespace
 
 void FIRhelper::logEvent(std::string_view name) {
+    if (onEvent) onEvent(name);
     try {
         Service& s = service();
         std::string n(name);
