@@ -51,6 +51,13 @@ void ChestController::OnEnable() {
     if (gameObject().ChildCount() > 0) chest = &gameObject().Child(0).transform();
     if (anim) anim->Play("Rotate");
     if (!chest) return;
+    // A visit that starts while the last entry's motion still runs starts from the layout's pose.
+    if (!restKnown_) {
+        rest_ = chest->LocalPosition();
+        restKnown_ = true;
+    }
+    scene().tweens().KillTarget(*chest);
+    chest->LocalPosition(rest_);
     chest->LocalEulerAngles({0.f, 180.f, 0.f});
     chest->LocalScale({100.f, 100.f, 100.f});
     glm::vec3 p = chest->LocalPosition();

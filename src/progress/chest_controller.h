@@ -50,6 +50,9 @@ class ChestController : public engine::Behaviour {
     void DecoPrize(int d);
     engine::Routine SpinIn();
     engine::Routine CoinBurst();
+
+    glm::vec3 rest_{0.f};  // the model's place in the layout
+    bool restKnown_ = false;
 };
 
 }  // namespace decant

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_helper.h"
+#include "app/autoplay.h"
+#include "app/game_scene.h"
+#include "common/test_env.h"
 #include "platform/prefs.h"
+#include "progress/prefs_utils.h"
 
 namespace {
 
@@ -67,6 +72,25 @@ TEST(AutoplayBinary, TenNewModeLevelsVisitTheRoomTwiceAndTheCoinBookAddsUp) {
     for (int d : icons) EXPECT_EQ(store->GetInt("Deco_" + std::to_string(d), 0), 1) << d;
     store.reset();
     std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayChests, WithAVideoReadyTheBotTakesThreeMoreKeys) {
+    testenv::TestEnv env;
+    decant::AdsHelper::SimulateFill(true);
+    decant::PrefsUtils::Exp(96);
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    ::testing::internal::CaptureStdout();
+    {
+        decant::Autoplay bot(scene, refs, {.levels = 1, .classic = false});
+        for (int frame = 0; frame < 60 * 60 * 5 && bot.Step(); ++frame) scene.Tick();
+        EXPECT_TRUE(bot.Succeeded());
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("key chests visit 1 opened 6 "), std::string::npos) << out;
+    EXPECT_TRUE(scene.Find("Ingame")->activeSelf());
+    EXPECT_FALSE(scene.Find("KeyChests")->activeSelf());
 }
 
 }  // namespace

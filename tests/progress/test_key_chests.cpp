@@ -58,8 +58,12 @@ TEST_F(KeyChests, EntryShowsTheChestsOneByOneWithThreeKeysAndNoButtons) {
         for (int i = 0; i < 9; ++i) {
             const bool due = t > 0.1f + 0.08f * i + 1.f / 60.f;
             const bool early = t < 0.1f + 0.08f * i - 1.f / 60.f;
-            if (due) EXPECT_TRUE(Obj("Chest_" + std::to_string(i)).activeSelf()) << i << " at " << t;
-            if (early) EXPECT_FALSE(Obj("Chest_" + std::to_string(i)).activeSelf()) << i << " at " << t;
+            if (due) {
+                EXPECT_TRUE(Obj("Chest_" + std::to_string(i)).activeSelf()) << i << " at " << t;
+            }
+            if (early) {
+                EXPECT_FALSE(Obj("Chest_" + std::to_string(i)).activeSelf()) << i << " at " << t;
+            }
         }
         Frames(1);
     }
@@ -237,6 +241,23 @@ TEST_F(KeyChests, TheRevealPlaysTheCoinBurstAndAFreshVisitClosesTheChests) {
     EXPECT_FALSE(Chest(4).reward->activeSelf());
     EXPECT_EQ(Room().currentkey, 3);
     EXPECT_EQ(Room().currentChest, 9);
+}
+
+TEST_F(KeyChests, AVisitStartedDuringTheEntryLeavesEveryChestInItsPlace) {
+    ReachRoom();
+    const glm::vec3 rest = Chest(0).chest->LocalPosition();
+    for (int again = 0; again < 4; ++again) {
+        Obj("KeyChests").SetActive(false);
+        Obj("KeyChests").SetActive(true);
+        Seconds(0.1f + 0.08f * again);  // some chests mid-drop
+    }
+    WaitSpun();
+    Seconds(1.5f);
+    for (int i = 0; i < 9; ++i) {
+        const glm::vec3 p = Chest(i).chest->LocalPosition();
+        EXPECT_NEAR(p.y, rest.y, 1e-3f) << i;
+        EXPECT_NEAR(Chest(i).chest->LocalEulerAngles().y, 540.f, 1e-2f) << i;
+    }
 }
 
 TEST_F(KeyChests, ContinueAndSkipGoBackToPlay) {
