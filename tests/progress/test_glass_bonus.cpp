@@ -17,6 +17,7 @@ class ThreeChests : public ::testing::Test {
   protected:
     // Chests are children in the order of `ids`; each has its own open and claim buttons.
     void Build(std::vector<int> ids, std::vector<std::string> prizes) {
+        chests.clear();
         scene = std::make_unique<engine::Scene>();
         scene->SetScreenSize(540, 960);
         menu = &scene->CreateObject("MainMenu");
