@@ -16,11 +16,12 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "progress/complete_ui.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
 #include "puzzle/tube.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace decant {
@@ -59,7 +60,7 @@ struct Autoplay::Impl {
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
             target = 0;
-            while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
+            while (engine::Resources::TextExists(LevelFiles::ResourceName(mode, target + 1))) ++target;
         }
         if (options.currentOnly) {
             target = 1;
@@ -151,7 +152,9 @@ struct Autoplay::Impl {
             if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
             PrefsUtils::checkmode(!options.classic);
             PrefsUtils::Mode(2);
-            if (lm()) lm()->LoadLevel(options.classic ? PrefsUtils::Level() : PrefsUtils::Level1());
+            if (lm())
+                lm()->LoadLevel(PrefsUtils::LevelOf(options.classic ? PrefsUtils::PlayMode::Classic
+                                                                    : PrefsUtils::PlayMode::New));
         }
         phase = Phase::WaitLoaded;
     }
@@ -163,7 +166,7 @@ struct Autoplay::Impl {
         next = 0;
         expected.clear();
         refused.fill(false);
-        shownLevel = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+        shownLevel = PrefsUtils::CurrentShownLevel();
         phase = Phase::TapSource;
     }
 

@@ -8,9 +8,9 @@
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/time.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
@@ -19,7 +19,7 @@ const char* ModeName() {
     return PrefsUtils::checkmode() ? "new" : "classic";
 }
 int ShownLevel() {
-    return PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    return PrefsUtils::CurrentShownLevel();
 }
 
 // Passes every call on to the real device and prints what is heard: an effect with the volume it

@@ -9,8 +9,8 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/chest_panel_controller.h"
-#include "progress/prefs_utils.h"
-#include "shell/sound_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

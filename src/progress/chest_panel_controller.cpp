@@ -8,7 +8,7 @@
 #include "platform/scene.h"
 #include "progress/chest_controller.h"
 #include "puzzle/game_manager.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/random.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

@@ -4,11 +4,11 @@
 
 #include "platform/log.h"
 #include "progress/complete_ui.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

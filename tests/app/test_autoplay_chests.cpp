@@ -16,7 +16,7 @@
 #include "app/game_scene.h"
 #include "common/test_env.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ TEST(AutoplayBinary, TenNewModeLevelsVisitTheRoomTwiceAndTheCoinBookAddsUp) {
 
 TEST(AutoplayChests, WithAVideoReadyTheBotTakesThreeMoreKeys) {
     testenv::TestEnv env;
-    decant::AdsHelper::SimulateFill(true);
     decant::PrefsUtils::Exp(96);
     engine::Scene scene;
     decant::GameSceneRefs refs;
     decant::BuildGameScene(scene, refs);
+    decant::AdsHelper::SimulateFill(true);
     ::testing::internal::CaptureStdout();
     {
         decant::Autoplay bot(scene, refs, {.levels = 1, .classic = false});

@@ -7,7 +7,7 @@
 #include "progress/chest_controller.h"
 #include "progress/chest_panel_controller.h"
 #include "progress/info_chest_ui.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/shell_fixture.h"

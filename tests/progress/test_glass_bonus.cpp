@@ -8,7 +8,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "progress/glass_bonus.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace {
 using decant::PrefsUtils;

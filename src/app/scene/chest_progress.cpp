@@ -2,10 +2,8 @@
 // and Next. A full bar hides Next and the key-chest room opens by itself.
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
-#include "platform/log.h"
 #include "progress/chest_panel_controller.h"
 #include "progress/info_chest_ui.h"
-#include "shell/camera_transition.h"
 #include "shell/ui_manager.h"
 
 namespace decant {
@@ -55,23 +53,20 @@ void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellSc
     ui.ChestFill = &fill.gameObject();
     ui.GlassBonus = s.keyChests;
     ui.character = refs.character;
+    refs.chestInfo = &ui;
     g.SetActive(false);
 }
 
 void WireChestScreens(GameSceneRefs& refs, ShellScreens& s) {
-    auto* info = s.chestProgress ? s.chestProgress->GetComponent<InfoChestUI>() : nullptr;
-    if (!info) return;
-    info->ingameUI = s.ingame;
-    info->uiIngame = s.ingame;
-    if (refs.uiManager) {
-        info->upgradeBGPanel = refs.uiManager->upgradeBGPanel;
-        info->Deco = refs.uiManager->Deco;
+    if (InfoChestUI* info = refs.chestInfo) {
+        info->ingameUI = s.ingame;
+        info->uiIngame = s.ingame;
+        if (refs.uiManager) {
+            info->upgradeBGPanel = refs.uiManager->upgradeBGPanel;
+            info->Deco = refs.uiManager->Deco;
+        }
     }
-    info->isPlay = [] { return cameraTransition::Instance && cameraTransition::Instance->isPlay; };
-    // The room's decoration panel takes over for a gift item once it exists; until then the
-    // offer is only logged (InfoChestUI keeps the board when there is no panel).
-    info->onFreeDeco = [](int k) { engine::Log::Info("chests: gift decoration item " + std::to_string(k)); };
-    if (s.chestRoom) s.chestRoom->ingameUI = s.ingame;
+    if (refs.chestRoom) refs.chestRoom->ingameUI = s.ingame;
 }
 
 }  // namespace decant

@@ -143,7 +143,6 @@ void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vect
 }  // namespace
 
 void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
-    (void)refs;
     engine::Scene& scene = canvas.scene();
     auto& screen = Stretch(canvas, "KeyChests", true);
     screen.order = 7;
@@ -251,6 +250,7 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     // Skip leaves the chests still closed and goes back to play, as continue does.
     skip.AddListener([&room] { room.btnContinute(); });
     s.chestRoom = &room;
+    refs.chestRoom = &room;
     g.SetActive(false);
 }
 

@@ -23,6 +23,8 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class InfoChestUI;
+class ChestPanelController;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -48,6 +50,8 @@ struct GameSceneRefs {
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
+    InfoChestUI* chestInfo = nullptr;           // the chest progress screen
+    ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;
 };
 

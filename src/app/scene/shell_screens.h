@@ -37,7 +37,8 @@ void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
 // The key-chest room first: the chest progress screen opens it.
 void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
-// What the chest screens reach above their layer: the play screen, the camera, the room's panel.
+// The objects of other screens the chest screens show and hide: the play screen's controls, the
+// room's decoration panel and items.
 void WireChestScreens(GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

@@ -1,0 +1,81 @@
+// Call down, signal up: where a lower layer tells a higher one, the lower component holds a signal
+// and this builder connects it to its receiver. One place lists every upward edge of the game.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_helper.h"
+#include "app/scene/screens.h"
+#include "backend/game_helper.h"
+#include "platform/log.h"
+#include "platform/signal.h"
+#include "progress/complete_ui.h"
+#include "progress/info_chest_ui.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "shell/camera_transition.h"
+#include "shell/ui_manager.h"
+
+namespace decant {
+namespace {
+
+// Holds the connections to signals that outlive the scene (those of static services), so they are
+// cut when the scene goes and a later scene does not hear them twice.
+class SceneConnections : public engine::Behaviour {
+  public:
+    std::vector<engine::ScopedConnection<>> held;
+};
+
+// Receivers are reached through their Instance at the time of the call: a slot that runs while
+// the scene is being torn down finds nothing and does nothing, as the direct calls did.
+void ShowWin() {
+    if (UIManager::Instance) UIManager::Instance->ShowWin();
+}
+void SetLevelText() {
+    if (UIManager::Instance) UIManager::Instance->SetLevelText();
+}
+void ShowChestInfo() {
+    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
+}
+void ShowRate() {
+    if (UIManager::Instance) UIManager::Instance->ShowRate();
+}
+bool CameraAtBoard() {
+    return cameraTransition::Instance && cameraTransition::Instance->isPlay;
+}
+// The room's decoration panel takes a gift item over once it exists; until then the offer is
+// written to the log (InfoChestUI keeps the board while it has no panel).
+void OfferGiftItem(int k) {
+    engine::Log::Info("chests: gift decoration item " + std::to_string(k));
+}
+void ShowAppOpenInterstitial() {
+    if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
+}
+
+}  // namespace
+
+void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
+    // puzzle -> shell
+    if (refs.gameManager) refs.gameManager->ShowWin.connect(ShowWin);
+    if (refs.levelManager) {
+        refs.levelManager->SetLevelText.connect(SetLevelText);
+        refs.levelManager->isPlay = CameraAtBoard;
+    }
+    // progress -> shell
+    if (refs.winPanel) {
+        refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
+        refs.winPanel->ShowRate.connect(ShowRate);
+    }
+    if (refs.chestInfo) {
+        refs.chestInfo->isPlay = CameraAtBoard;
+        refs.chestInfo->onFreeDeco = OfferGiftItem;
+    }
+    // ads -> puzzle
+    if (AdsHelper::Instance)
+        AdsHelper::Instance->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });
+    // backend -> ads, for as long as this scene lives
+    auto& held = scene.CreateObject("SceneConnections").AddComponent<SceneConnections>().held;
+    held.emplace_back(GameHelper::showFull, ShowAppOpenInterstitial);
+}
+
+}  // namespace decant
