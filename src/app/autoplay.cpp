@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/bot_chests.h"
+#include "app/bot_shop.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -45,6 +46,7 @@ struct Autoplay::Impl {
     int frames = 0;  // in the current level
     uint64_t waitLoad = 0;
     std::optional<glm::vec2> pendingUp;
+    BotShop shop;  // spends the coins between levels once the room is full
 
     // The current level.
     int shownLevel = 0;
@@ -55,7 +57,7 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o) {
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o), shop(s, r) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -339,6 +341,7 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
+                if (!options.currentOnly && shop.Step()) break;
                 if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
                     !lm()->tubes.empty())
                     StartLevel();

@@ -23,6 +23,7 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class ShopUI;
 class InfoChestUI;
 class ChestPanelController;
 
@@ -50,6 +51,7 @@ struct GameSceneRefs {
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
+    ShopUI* shop = nullptr;
     InfoChestUI* chestInfo = nullptr;           // the chest progress screen
     ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;

@@ -34,6 +34,7 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens&
 void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 // The key-chest room first: the chest progress screen opens it.
 void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
