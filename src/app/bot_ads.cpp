@@ -26,7 +26,6 @@ struct BotAds::Impl {
     bool opened = false;  // that video's card opened
     int settle = 0;
     int lastWin = -1;
-    bool keysAsked = false;
 
     explicit Impl(engine::Scene& s) : scene(s), finger(s) {}
 
@@ -60,15 +59,6 @@ struct BotAds::Impl {
             ++waiting;
             if (opened ? ++settle < kSettleFrames : waiting < kOpenFrames) return true;
             waiting = -1;
-        }
-        // The key-chest room offers three more keys for a video.
-        ButtonTarget keys = FindButton(scene, "Btn_GetMoreKeys");
-        if (keys.check == PressCheck::Missing) keysAsked = false;
-        if (keys.check == PressCheck::Ok && !keysAsked && GiftReady()) {
-            keysAsked = true;
-            finger.Tap(keys.point);
-            Ask();
-            return true;
         }
         return finger.Busy();
     }
