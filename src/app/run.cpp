@@ -191,6 +191,7 @@ int RunApp(const AppOptions& opt) {
     int status = 0;
     if ((bot && !bot->Succeeded()) || (shot && shot->Failed()) || (script && script->Missing() > 0))
         status = 1;
+    engine::Ads::Shutdown();
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
     return status;

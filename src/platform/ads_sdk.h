@@ -170,6 +170,8 @@ class Ads {
     static void Install(std::string name, std::shared_ptr<AdNetwork> network);
     // The network installed under `name`; a local one with the current settings when none was.
     static std::shared_ptr<AdNetwork> Network(const std::string& name, RewardedLoading loading);
+    // Drops every network (their timers stop, their card and banner leave the stage).
+    static void Shutdown();
     static void ResetForTests();
 };
 

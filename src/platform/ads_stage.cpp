@@ -61,9 +61,26 @@ struct Stage {
     AdStage::Banner banner;
 };
 
+struct Registry {
+    std::mutex m;
+    LocalAdSettings settings;
+    std::map<std::string, std::shared_ptr<AdNetwork>> networks;
+};
+
+// One static for both, the stage first: at exit the networks go first, and they still find the
+// stage to take their card and banner off.
+struct AdsWorld {
+    Stage stage;
+    Registry registry;
+};
+
+AdsWorld& world() {
+    static AdsWorld w;
+    return w;
+}
+
 Stage& stage() {
-    static Stage s;
-    return s;
+    return world().stage;
 }
 
 }  // namespace
@@ -229,18 +246,9 @@ LocalAdSettings ReadLocalAdSettings(const LocalAdSettings& base) {
 // ---- registry ---------------------------------------------------------------------------------
 
 namespace {
-
-struct Registry {
-    std::mutex m;
-    LocalAdSettings settings;
-    std::map<std::string, std::shared_ptr<AdNetwork>> networks;
-};
-
 Registry& registry() {
-    static Registry r;
-    return r;
+    return world().registry;
 }
-
 }  // namespace
 
 void Ads::UseLocalSettings(const LocalAdSettings& settings) {
@@ -273,6 +281,10 @@ std::shared_ptr<AdNetwork> Ads::Network(const std::string& name, RewardedLoading
     auto& slot = registry().networks[name];
     if (!slot) slot = MakeLocalAdNetwork(name, registry().settings, loading);
     return slot;
+}
+
+void Ads::Shutdown() {
+    ResetForTests();
 }
 
 void Ads::ResetForTests() {

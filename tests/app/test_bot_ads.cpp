@@ -3,6 +3,10 @@
 // interstitials no more often than their caps allow.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "common/test_env.h"
 #include "platform/ads_sdk.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 #include "save/prefs_utils.h"
 
@@ -64,6 +69,19 @@ TEST(BotAds, WithFillTheBotWatchesCoinsX4AndInterstitialsKeepTheirCaps) {
     for (size_t i = 1; i < fill.interstitials.size(); ++i)
         EXPECT_GE(fill.interstitials[i] - fill.interstitials[i - 1], 30.0 - 0.05) << "the least time";
     EXPECT_LE(fill.interstitials.size(), 8u / 2 + 1) << "every other chance at most";
+}
+
+// The process ends cleanly with a card on screen: the networks leave the stage before it goes.
+TEST(BotAds, TheGameExitsCleanlyWhileACardIsOpen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("decant_adexit_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(
+        engine::file::WriteAllText(dir / "s.txt", "press Btn_NewMode\nwait 3\npress Btn_Skip\nwait 1\n"));
+    const std::string cmd =
+        std::string(DECANT_BINARY_DIR) + "/src/decant --headless --seed 1 --ads fill --data-dir '" +
+        (dir / "data").string() + "' --script '" + (dir / "s.txt").string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
