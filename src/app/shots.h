@@ -24,7 +24,7 @@ class ShotScript {
   public:
     // Screens: home, play, menu, win. Board states: level1, pour, complete, tubes14, symbols.
     static constexpr std::string_view kNames =
-        "home, play, menu, win, level1, pour, complete, tubes14, symbols";
+        "home, play, menu, win, level1, pour, complete, tubes14, symbols, room0, room8, room16, option_grid";
     static bool Known(std::string_view name);
 
     ShotScript(std::string name, bool classic);

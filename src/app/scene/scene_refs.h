@@ -23,6 +23,7 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class BgController;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -49,6 +50,13 @@ struct GameSceneRefs {
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
     engine::GameObject* room = nullptr;
+
+    // the decorated room (room builders)
+    BgController* decoration = nullptr;
+    engine::GameObject* upgrade = nullptr;   // parent of the sixteen items
+    engine::GameObject* markers = nullptr;   // marker i shows where item i goes
+    engine::GameObject* baseDeco = nullptr;  // the chairs and the long chair
+    engine::GameObject* decoNew = nullptr;   // close-up pose k looks at item k
 };
 
 }  // namespace decant
