@@ -164,8 +164,8 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     auto& ig = icon.gameObject();
     Text(ig, "Caption", {.anchor = {0.5f, 0.5f}, .offset = {130.f, 14.f}, .size = {170.f, 36.f}}, "Decorate",
          30.f);
-    d.price = &Text(ig, "Price", {.anchor = {0.5f, 0.5f}, .offset = {140.f, -20.f}, .size = {120.f, 30.f}},
-                    "50", 24.f);
+    d.price = &Text(ig, "DecoPrice",
+                    {.anchor = {0.5f, 0.5f}, .offset = {140.f, -20.f}, .size = {120.f, 30.f}}, "50", 24.f);
     Sprite(ig, "Money", {.anchor = {0.5f, 0.5f}, .offset = {76.f, -20.f}, .size = {28.f, 28.f}}, "Money");
     auto& blocker =
         Panel(ig, "Blocker", {.size = {64.f, 64.f}}, {0.f, 0.f, 0.f, 0.3f}, {0.f, 0.f, 0.f, 0.3f}, 16.f);

@@ -212,6 +212,8 @@ void Item(engine::Scene& scene, engine::GameObject& upgrade, int item, GameScene
         }
     }
     if (fx.ChildCount() == 0 && s.mount == Mount::Floor) fx.transform().LocalPosition({0.f, 0.5f, 0.f});
+    // Small table pieces get their own anchor, so their effect comes at a small scale.
+    if (s.mount == Mount::Table) fx.CreateChild("FX0").transform().LocalPosition({0.f, 0.2f, 0.f});
 
     auto& sc = o.AddComponent<SetController>();
     sc.id = item;
