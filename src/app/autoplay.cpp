@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_room.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -52,7 +53,12 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o) {
+    // Visits to the room between levels (bot_room.cpp); at most one per won level.
+    std::unique_ptr<RoomVisit> room;
+    bool roomTried = false;
+
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o)
+        : scene(s), refs(r), options(o), room(std::make_unique<RoomVisit>(s, r)) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -268,6 +274,7 @@ struct Autoplay::Impl {
 
     void Won() {
         ++played;
+        roomTried = false;
         phase = Phase::WaitWin;
         // With a win panel the line waits for it, so it can carry the coins the panel paid.
         if (!scene.Find("Btn_Next")) Report();
@@ -317,6 +324,18 @@ struct Autoplay::Impl {
             Fail("no board in the scene");
             return false;
         }
+        if (room->Busy()) {
+            switch (room->Step()) {
+                case RoomVisit::Result::Running:
+                    return true;
+                case RoomVisit::Result::Enter:
+                    phase = Phase::Enter;
+                    return true;
+                case RoomVisit::Result::Reloaded:
+                    StartLevel();
+                    return true;
+            }
+        }
         if (++frames > kFrameBudget) {
             Fail("frame budget spent");
             return false;
@@ -330,7 +349,14 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
-                if (lm()->LoadCount() != waitLoad && InputOpen() && !lm()->tubes.empty()) StartLevel();
+                if (lm()->LoadCount() != waitLoad && InputOpen() && !lm()->tubes.empty()) {
+                    if (!roomTried && room->Wanted()) {
+                        roomTried = true;
+                        room->Start();
+                    } else {
+                        StartLevel();
+                    }
+                }
                 break;
             case Phase::WaitOpen:
                 if (gm()->IsWin) {

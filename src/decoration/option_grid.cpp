@@ -92,6 +92,18 @@ void dragGrid::RefreshGrid(bool isFirst) {
     if (backBtn) backBtn->gameObject().SetActive(curTab > 0);
 }
 
+int dragGrid::FirstSelection(const std::function<bool(int)>& placed) {
+    int a = -1, selected = -1;
+    for (int i = 0; i < 16; ++i) {
+        const int b = i % 4;
+        if (!placed(i) && (a == -1 || (a == 1 && b == 2))) {
+            selected = i;
+            a = b;
+        }
+    }
+    return selected;
+}
+
 void dragGrid::moveLeft() {
     if (curTab > 0) {
         --curTab;

@@ -4,6 +4,7 @@
 //   spawnOption  builds the cells' models once and refreshes the grid each time it shows
 //   dragGrid     the pages: which cells show, the auto-selection, the page buttons
 //   setidMesh    one cell: its item, its selection, its look
+#include <functional>
 #include <vector>
 
 #include "platform/object.h"
@@ -31,6 +32,8 @@ class dragGrid : public engine::Behaviour {
     glm::vec3 startPos{-162.f, 200.f, 0.f};
 
     void RefreshGrid(bool isFirst);
+    // The item the grid selects when it opens, given which items are placed; -1 when none is left.
+    static int FirstSelection(const std::function<bool(int)>& placed);
     void moveLeft();
     void moveRight();
     // The grid's local position; mirrored into its UI offset so the cells follow.
