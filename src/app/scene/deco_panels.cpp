@@ -102,7 +102,8 @@ Grid BuildGrid(engine::GameObject& sheet) {
         auto& cell = b.gameObject().AddComponent<setidMesh>();
         cell.id = k;
         b.AddListener([&cell] { cell.refresh(); });
-        Text(b.gameObject(), "Price", {.anchor = {0.5f, 0.f}, .offset = {0.f, 13.f}, .size = {110.f, 22.f}},
+        // Under the cell: the model may reach the cell's edges.
+        Text(b.gameObject(), "Price", {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {110.f, 22.f}},
              std::to_string(PrefsUtils::Price() + 155 * k), 19.f, kInk);
         g.cells.push_back(&b);
         cellElements.push_back(&b);
@@ -136,7 +137,7 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     d.mode = &mode.gameObject();
     auto& sheet =
         Panel(mode.gameObject(), "Sheet",
-              {.anchor = {0.5f, 0.f}, .offset = {0.f, -20.f}, .size = {540.f, 370.f}, .pivot = {0.5f, 0.f}},
+              {.anchor = {0.5f, 0.f}, .offset = {0.f, -20.f}, .size = {540.f, 380.f}, .pivot = {0.5f, 0.f}},
               kCream, kCreamTop, 34.f);
     sheet.raycastTarget = true;
     auto& s = sheet.gameObject();
@@ -281,9 +282,9 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     auto& upIcon =
         Sprite(up.gameObject(), "Icon", {.anchor = {0.f, 0.5f}, .offset = {50.f, 0.f}, .size = {60.f, 60.f}},
                "bt_decorate");
-    Text(up.gameObject(), "Caption", {.offset = {30.f, 12.f}, .size = {180.f, 40.f}}, "Decorate", 32.f);
-    auto& upMoney = Sprite(up.gameObject(), "Money", {.offset = {0.f, -20.f}, .size = {26.f, 26.f}}, "Money");
-    auto& upPrice = Text(up.gameObject(), "Price", {.offset = {56.f, -20.f}, .size = {90.f, 28.f}}, "", 24.f);
+    Text(up.gameObject(), "Caption", {.offset = {30.f, 0.f}, .size = {180.f, 40.f}}, "Decorate", 32.f);
+    auto& upMoney = Sprite(up.gameObject(), "Money",
+                           {.anchor = {1.f, 0.5f}, .offset = {-34.f, 0.f}, .size = {30.f, 30.f}}, "Money");
     auto& max = Text(*pre.root, "DecoMax", {.offset = {0.f, -190.f}, .size = {380.f, 60.f}},
                      "Your room is complete!", 32.f, {0.2f, 0.55f, 0.3f, 1.f});
     max.gameObject().SetActive(false);
@@ -303,7 +304,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
             sc->MeshSpawn = &spawn;
             sc->MeshSpawn_preview = &previewSpawn;
         }
-    mode.grid.options->txtPrice = &upPrice;
+    mode.grid.options->txtPrice = mode.price;
     if (bg) {
         bg->buttonUpgrade = &mode.decorate->gameObject();
         bg->buttonDeco = out.decoButton ? &out.decoButton->gameObject() : nullptr;

@@ -34,7 +34,7 @@ void Figure(engine::Scene& scene, engine::GameObject& parent, glm::vec3 at) {
     auto& f = parent.CreateChild("RoomCharacter");
     f.transform().LocalPosition(at);
     f.transform().LocalEulerAngles({0.f, 20.f, 0.f});
-    f.transform().LocalScale(glm::vec3(1.5f));
+    f.transform().LocalScale(glm::vec3(1.3f));
     assets::BuildCharacter(scene, &f);
 }
 
@@ -112,7 +112,7 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs) {
 
     // Props that would stand between the camera and the board: hidden while the board shows.
     auto& props = room.CreateChild("RoomProps");
-    Figure(scene, props, {1.7f, floorY, 10.6f});
+    Figure(scene, props, {-0.85f, floorY, 12.3f});
 
     // The camera: moves between the poses, and the room view steered by hand within the room.
     if (!refs.cameraObject) return;

@@ -60,7 +60,7 @@ const std::array<ItemSpec, 16>& Specs() {
          {{{{-0.42f, 0.f, 0.72f}}, {{0.42f, 0.f, 0.72f}}},
           {{{-0.42f, 0.f, -0.72f}, 180.f}, {{0.42f, 0.f, -0.72f}, 180.f}}}},
         {{-2.05f, kFloor, 16.6f}, Mount::Floor},
-        {{3.45f, kFloor, 12.7f}, Mount::Floor},
+        {{3.2f, kFloor, 12.9f}, Mount::Floor},
         {{-0.5f, kFloor + 0.62f, 16.45f}, Mount::Table},
         {{0.95f, kFloor + 0.5f, 14.2f}, Mount::Table},
         {{1.2f, kFloor, 14.2f}, Mount::Floor},
