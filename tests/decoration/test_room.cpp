@@ -312,6 +312,8 @@ TEST_F(Gift, SkippingToLevelTwoOffersItemZeroForNothingAndReturnsToPlay) {
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
     EXPECT_EQ(PrefsUtils::Free(), 1);
     EXPECT_EQ(PrefsUtils::CurrenselectDeco(), 0);
+    EXPECT_EQ(decant::SetController::SpawnPoint(Obj("MeshSpawn"), 0)->ChildCount(), 1) << "the gift's model";
+    EXPECT_FALSE(refs.board->activeSelf()) << "the board hides behind the offer";
     const auto loads = refs.levelManager->LoadCount();
 
     ASSERT_TRUE(Press("Btn_Claim"));
