@@ -25,7 +25,7 @@
 #include "platform/timers.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/level_manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 

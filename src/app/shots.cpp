@@ -14,11 +14,11 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "decoration/bg_controller.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {

@@ -1,6 +1,6 @@
 #include "decoration/base_deco.h"
 
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

@@ -10,7 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/level_manager.h"
 
 namespace decant {
@@ -217,7 +217,7 @@ void BgController::_ClaimLv1() {
 
 engine::Routine BgController::ReopenPreview() {
     co_await engine::Wait(1.5f);
-    if (Show_panel_deco_preview) Show_panel_deco_preview();
+    Show_panel_deco_preview.emit();
 }
 
 engine::Routine BgController::waitspawn(engine::Weak<engine::GameObject> obj) {

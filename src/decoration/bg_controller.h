@@ -5,25 +5,22 @@
 //
 // Coins spent in the buy step are never lost: the buy panel has no way out but its claim, and a
 // purchase the claim never saw (the app closed with the panel open) is refunded at the next start.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace decant {
 
-class BgController : public engine::Behaviour {
+class BgController : public engine::SingleInstance<BgController> {
   public:
-    static inline BgController* Instance = nullptr;
-    BgController() { Instance = this; }
-    ~BgController() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    BgController() : SingleInstance(this) {}
 
     // The decorate button: child 0 the pulsing icon (its child 2 the money sprite, its child 3 a
     // blocker); child 1 shows only while money is short.
@@ -48,8 +45,8 @@ class BgController : public engine::Behaviour {
     engine::Transform* rootUpgrade = nullptr;
     std::vector<engine::GameObject*> lisGround, lisWall, lisIntable;
 
-    // Calls up to the camera (cameraTransition), wired by the scene.
-    std::function<void()> Show_panel_deco_preview;
+    // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
+    engine::Signal<> Show_panel_deco_preview;
 
     static constexpr int kItemCount = 16;
     // The saved price of a purchase the claim has not placed yet (0: none).

@@ -2,17 +2,14 @@
 // The buttons of the decoration preview panel: the upgrade button (shown, enabled, its look) and
 // the mark shown instead once every item is placed.
 #include "platform/object.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
 
-class DecoPreviewController : public engine::Behaviour {
+class DecoPreviewController : public engine::SingleInstance<DecoPreviewController> {
   public:
-    static inline DecoPreviewController* Instance = nullptr;
-    DecoPreviewController() { Instance = this; }
-    ~DecoPreviewController() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    DecoPreviewController() : SingleInstance(this) {}
 
     engine::GameObject* btn_Upgrade = nullptr;
     engine::Button* ui_button_Upgrade = nullptr;

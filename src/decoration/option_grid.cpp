@@ -6,7 +6,7 @@
 #include "decoration/deco_preview_controller.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

@@ -1,7 +1,7 @@
 #include "decoration/set_controller.h"
 
 #include "platform/log.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {

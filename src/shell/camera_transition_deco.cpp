@@ -3,7 +3,7 @@
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
 #include "platform/touch_camera.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace decant {

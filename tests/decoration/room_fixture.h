@@ -9,7 +9,7 @@
 #include "decoration/bg_controller.h"
 #include "decoration/option_grid.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "shell/shell_fixture.h"
 
 namespace roomtest {

@@ -14,7 +14,7 @@
 #include "decoration/set_controller.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/ui_manager.h"
@@ -325,10 +325,6 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
         refs.uiManager->Deco = refs.upgrade;
     }
     if (bg && ct) {
-        bg->Show_panel_deco_preview = [ct, bg] {
-            ct->Show_panel_deco_preview();
-            bg->Show_preview_deco();
-        };
         if (out.decoButton) out.decoButton->AddListener([ct] { ct->Decoshow(); });
         back.AddListener([ct] { ct->DecoBack(); });
         engine::GameObject* decoUi = mode.mode;
