@@ -242,7 +242,9 @@ TEST_F(GiftsAndFive, OutOfOrderPlacementHidesOnlyThatMarker) {
     EXPECT_TRUE(BgController::IsPlaced(5));
     EXPECT_FALSE(Marker(5).Child(0).activeSelf());
     for (int i = 2; i < 16; ++i)
-        if (i != 5) EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
+        if (i != 5) {
+            EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
+        }
 }
 
 TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
