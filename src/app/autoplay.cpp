@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "app/bot_room.h"
+#include "app/bot_chests.h"
+#include "app/bot_shop.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -45,6 +47,7 @@ struct Autoplay::Impl {
     int frames = 0;  // in the current level
     uint64_t waitLoad = 0;
     std::optional<glm::vec2> pendingUp;
+    BotShop shop;  // spends the coins between levels once the room is full
 
     // The current level.
     int shownLevel = 0;
@@ -60,7 +63,7 @@ struct Autoplay::Impl {
     bool roomTried = false;
 
     Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o)
-        : scene(s), refs(r), options(o), room(std::make_unique<RoomVisit>(s, r)) {
+        : scene(s), refs(r), options(o), shop(s, r), room(std::make_unique<RoomVisit>(s, r)) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -300,10 +303,8 @@ struct Autoplay::Impl {
             if (!p) return;
             coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
             Report();
-            if (played >= target) {
-                phase = Phase::Done;
-                return;
-            }
+            // After the last level the bot still goes through the chest screens, then stops.
+            finishing = played >= target;
             waitLoad = lm()->LoadCount();
             Tap(*p);
         } else {
@@ -345,6 +346,11 @@ struct Autoplay::Impl {
             Fail("frame budget spent");
             return false;
         }
+        if (chests.Step([this](glm::vec2 p) { Tap(p); })) return true;
+        if (finishing && phase == Phase::WaitLoaded && !pendingUp && !scene.ui().ButtonPoint("Btn_Next")) {
+            phase = Phase::Done;
+            return pendingUp.has_value();
+        }
         switch (phase) {
             case Phase::Enter:
                 if (target <= 0) {
@@ -354,6 +360,7 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
+                if (!options.currentOnly && shop.Step()) break;
                 if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
                     !lm()->tubes.empty()) {
                     if (!roomTried && !options.currentOnly && room->Wanted()) {
@@ -389,7 +396,9 @@ struct Autoplay::Impl {
         return phase != Phase::Done || pendingUp.has_value();
     }
 
-    std::string coinsNote;  // " coins <c>" when a win panel reports its coins
+    ChestBot chests{scene};
+    bool finishing = false;  // the last level's Next was pressed
+    std::string coinsNote;   // " coins <c>" when a win panel reports its coins
     std::function<void(int, int)> onWon;
 };
 

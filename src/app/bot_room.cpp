@@ -61,9 +61,10 @@ struct RoomVisit::Impl {
         auto price = NextPrice();
         return price && PrefsUtils::Money() >= *price;
     }
+    // A gift offer holds the screen from the moment its panel opens; its claim shows a moment later.
     bool GiftOffered() const {
         const int free = PrefsUtils::Free();
-        return (free == 1 || free == 2) && Shown("Btn_Claim");
+        return (free == 1 || free == 2) && Active("BuyPanel");
     }
     bool HomeReady() const {
         auto* b = scene.Find("Btn_DecoMode");
@@ -83,7 +84,7 @@ struct RoomVisit::Impl {
         if (frames > 20 * kFps) return Fail("a step took longer than 20 s");
         switch (stage) {
             case Stage::Idle:
-                if (GiftOffered()) {
+                if (GiftOffered() && Shown("Btn_Claim")) {
                     loads = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
                     Press("Btn_Claim");
                     Go(Stage::GiftClaimed);

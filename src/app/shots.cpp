@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "decoration/bg_controller.h"
+#include "progress/chest_controller.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -23,15 +24,23 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 13> kShots = {"home",  "play",     "menu",       "win",     "level1",
-                                                     "pour",  "complete", "tubes14",    "symbols", "room0",
-                                                     "room8", "room16",   "option_grid"};
+constexpr std::array<std::string_view, 17> kShots = {
+    "home",       "play",    "menu",    "win",    "level1",     "pour",
+    "complete",   "tubes14", "symbols", "shop",   "shop_deco",  "chest_progress",
+    "key_chests", "room0",   "room8",   "room16", "option_grid"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
 // Frames: the mode button is pressed at kPress; the camera flight and the board's entry are over
 // by kBoard.
 constexpr long kPress = 10, kBoard = 160;
+// The chest shots win this new-mode level: the shown level stays at most 4, so the first chest
+// opened holds a decoration icon.
+constexpr int kChestLevel = 3;
+
+bool IsChestShot(std::string_view n) {
+    return n == "chest_progress" || n == "key_chests";
+}
 
 bool IsBoardShot(std::string_view n) {
     return n == "level1" || n == "tubes14" || n == "symbols";
@@ -60,7 +69,7 @@ bool ShotScript::Known(std::string_view name) {
 
 ShotScript::ShotScript(std::string name, bool classic) : name_(std::move(name)), classic_(classic) {
     // The board states are new-mode levels whatever --mode says.
-    if (IsBoardShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
+    if (IsBoardShot(name_) || IsChestShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
 }
 
 ShotScript::~ShotScript() = default;
@@ -70,6 +79,12 @@ void ShotScript::Prepare() {
     if (name_ == "level1") level = 1;
     if (name_ == "pour" || name_ == "complete" || name_ == "symbols") level = kBusyLevel;
     if (name_ == "tubes14") level = kFourteenTubeLevel;
+    if (IsChestShot(name_)) {
+        level = kChestLevel;
+        // Two levels' worth of experience; one gain short of a full bar for the room.
+        PrefsUtils::Exp(name_ == "key_chests" ? 96 : 44);
+        PrefsUtils::Free(3);
+    }
     if (level > 0) {
         // The keys themselves: the Level1 setter is the level-advance rule, not a plain store.
         engine::Prefs::SetInt("Level", level);
@@ -93,6 +108,12 @@ void ShotScript::Prepare() {
         PrefsUtils::Free(3);
         PrefsUtils::Money(600, "shot");
     }
+    if (name_ == "shop" || name_ == "shop_deco") {
+        // Some progress to show: coins for one unlock, a second skin owned, a few badges.
+        engine::Prefs::SetInt("Money", 5200);
+        engine::Prefs::SetInt(PrefsUtils::TubeKey(4), 1);
+        for (int id : {1, 3, 4, 7}) engine::Prefs::SetInt(PrefsUtils::DecoKey(id), 1);
+    }
 }
 
 bool ShotScript::Pouring() const {
@@ -101,6 +122,18 @@ bool ShotScript::Pouring() const {
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
     return false;
+}
+
+bool ShotScript::ChestsMidway(engine::Scene& scene) const {
+    // Two prizes shown and the third chest just revealed.
+    engine::GameObject* room = scene.Find("ChestRoom");
+    if (!room || !room->activeInHierarchy()) return false;
+    int shown = 0;
+    for (int i = 0; i < room->ChildCount(); ++i) {
+        auto* c = room->Child(i).GetComponent<ChestController>();
+        if (c && c->reward && c->reward->activeSelf()) ++shown;
+    }
+    return shown >= 3;
 }
 
 bool ShotScript::TubeCompleted() const {
@@ -132,6 +165,19 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
         press("Btn_Menu", kBoard - 10);
         return frame < kBoard + 20;
     }
+    if (name_ == "shop") {
+        // A random unlock, caught while the highlight hops over the grid.
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopRandom", kBoard + 20);
+        return frame < kBoard + 40;
+    }
+    if (name_ == "shop_deco") {
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopTabDeco", kBoard + 20);
+        return frame < kBoard + 40;
+    }
 
     // win, pour, complete: the bot plays one level until the state shows.
     if (!bot_)
@@ -142,6 +188,18 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     }
     if (name_ == "complete" && TubeCompleted()) {
         settle_ = 40;  // the tick's appear animation and the burst
+        return true;
+    }
+    if (name_ == "win" && scene.ui().ButtonPoint("Btn_Next")) {
+        settle_ = 40;  // the win panel's coins fly
+        return true;
+    }
+    if (name_ == "chest_progress" && scene.Find("ChestProgress")->activeSelf()) {
+        settle_ = 80;  // the bar's delay and its fill
+        return true;
+    }
+    if (name_ == "key_chests" && ChestsMidway(scene)) {
+        settle_ = 24;  // the last prize's coins in the air
         return true;
     }
     if (bot_->Step()) return true;

@@ -23,6 +23,9 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class ShopUI;
+class InfoChestUI;
+class ChestPanelController;
 class BgController;
 
 struct GameSceneRefs {
@@ -49,6 +52,9 @@ struct GameSceneRefs {
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
+    ShopUI* shop = nullptr;
+    InfoChestUI* chestInfo = nullptr;           // the chest progress screen
+    ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;
 
     // the decorated room (room builders)

@@ -24,12 +24,16 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     BuildHomeView(canvasObj, refs, s);
     BuildPlayHud(canvasObj, refs, s);
     BuildWinPanel(canvasObj, refs, s);
+    BuildShop(canvasObj, refs, s);
+    BuildKeyChests(canvasObj, refs, s);
+    BuildChestProgress(canvasObj, refs, s);
     BuildMenu(canvasObj, refs, s);
     BuildRateDialog(canvasObj, refs, s);
 
     auto& ui = canvasObj.AddComponent<UIManager>();
     refs.uiManager = &ui;
     ui.menuUI = refs.menu;
+    ui.shopUI = refs.shop;
     ui.ingameUI = s.ingame;
     ui.uiIngame = s.ingame;
     ui.level = s.levelLabel;
@@ -38,6 +42,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.menuBtn = s.menuButton;
     ui.shopBtn = s.shopButton;
     ui.winUI = s.win;
+    // The win panel's Next goes through the chest progress screen.
+    ui.chestUi = s.chestProgress;
     ui.UISceneView = s.homeView;
     ui.character = refs.character;
     ui.cam = refs.camera;
@@ -50,6 +56,7 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     auto& backKey = canvasObj.AddComponent<BackKey>();
     backKey.menu = refs.menu;
     backKey.rate = refs.rate;
+    backKey.shop = refs.shop;
     backKey.backButton = s.backButton;
 
     // The room and the play screen swap on the camera's moves; the way back is the HUD's button.
@@ -69,6 +76,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     // The decoration screens lie above every other screen.
     DecoScreens deco{.homeView = s.homeView};
     BuildDecoPanels(scene, refs, deco);
+    // The chest screens hand their gift items to the decoration panel built above.
+    WireChestScreens(refs, s);
 
     // The scene starts at the room.
     s.ingame->SetActive(false);

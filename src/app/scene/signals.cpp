@@ -9,6 +9,7 @@
 #include "decoration/bg_controller.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
+#include "progress/info_chest_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
@@ -46,6 +47,10 @@ void ShowDecoPreview() {
 bool CameraAtBoard() {
     return cameraTransition::Instance && cameraTransition::Instance->isPlay;
 }
+// The chest screen's gift item k: the decoration panel with its model (the play screen's offer).
+void OfferGiftItem(int k) {
+    if (UIManager::Instance) UIManager::Instance->GiveDecoItem(k);
+}
 void ShowAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
 }
@@ -63,6 +68,10 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     if (refs.winPanel) {
         refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
         refs.winPanel->ShowRate.connect(ShowRate);
+    }
+    if (refs.chestInfo) {
+        refs.chestInfo->isPlay = CameraAtBoard;
+        refs.chestInfo->onFreeDeco = OfferGiftItem;
     }
     // decoration -> shell
     if (refs.decoration) refs.decoration->Show_panel_deco_preview.connect(ShowDecoPreview);
