@@ -24,6 +24,11 @@ class PrefStore {
     virtual void DeleteKey(std::string_view key) = 0;
     // True when values outlive the process (a file store); false for the memory store.
     virtual bool IsPersistent() const { return false; }
+    // Between these, writes reach the mirror at once and the file together at EndBatch, in one
+    // transaction: all of them or none survive a crash. Batches nest; the outermost one commits.
+    // EndBatch returns false when the batch could not be saved (kept in memory, as a failed write).
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
 
 // In-memory store, for tests and as the fallback when no file can be opened at all.
@@ -52,6 +57,18 @@ class Prefs {
     static void SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
     static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+
+    // Writes made while one lives are saved together, in one transaction, when it ends.
+    class Batch {
+      public:
+        Batch() : store_(Store()) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PrefStore& store_;
+    };
 };
 
 }  // namespace engine
