@@ -3,11 +3,15 @@
 #include <string>
 
 #include "progress/prefs_utils.h"
+#include "puzzle/game_manager.h"
 
 namespace decant {
 
 void MoneyBar::Update() {
-    if (txtMoney) txtMoney->text = std::to_string(PrefsUtils::Money());
+    if (!txtMoney) return;
+    // The coins of a win count from the moment its panel shows them.
+    const int unshown = GameManager::Instance ? GameManager::Instance->winCoins : 0;
+    txtMoney->text = std::to_string(SaturatingAdd(PrefsUtils::Money(), -unshown));
 }
 
 }  // namespace decant

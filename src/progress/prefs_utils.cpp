@@ -1,5 +1,6 @@
 #include "progress/prefs_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -39,7 +40,7 @@ void AdvanceLevel(std::string_view key, int threshold, int requested) {
     const PrefsUtils::PlayMode mode = PrefsUtils::CurrentPlayMode();
     const bool classic = mode == PrefsUtils::PlayMode::Classic;
     // The shown number counts every call, also when the requested number is stored unchanged.
-    int shown = (classic ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2()) + 1;
+    int shown = SaturatingAdd(classic ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2(), 1);
     if (classic)
         PrefsUtils::CurrentLevel1(shown);
     else
@@ -78,7 +79,9 @@ std::function<void(int, std::string_view)> PrefsUtils::onMoneyChanged;
 void PrefsUtils::Money(int value, std::string_view reason) {
     const int before = Money();
     Prefs::SetInt("Money", value);
-    if (onMoneyChanged && value != before) onMoneyChanged(value - before, reason);
+    const long long delta = static_cast<long long>(value) - before;
+    if (onMoneyChanged && delta != 0)
+        onMoneyChanged(static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)), reason);
 }
 int PrefsUtils::Free() {
     return Prefs::GetInt("free", 0);

@@ -1,12 +1,19 @@
 #pragma once
 // The player's saved progress: one property per key of the preference store, read afresh on every
 // access (no cache, no save step). The setters of Level and Level1 also pick the next level file.
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace decant {
+
+// a + b held at the int limits: saved values may be anything, and an overflow would be undefined.
+constexpr int SaturatingAdd(int a, int b) {
+    const long long s = static_cast<long long>(a) + b;
+    return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : static_cast<int>(s);
+}
 
 class PrefsUtils {
   public:
@@ -22,6 +29,8 @@ class PrefsUtils {
     // Told of each change of the money: the difference and its reason. The bot and the trace
     // print it; nothing in the game depends on it.
     static std::function<void(int delta, std::string_view reason)> onMoneyChanged;
+    // Money(Money() + delta, reason), held at the int limits.
+    static void AddMoney(int delta, std::string_view reason) { Money(SaturatingAdd(Money(), delta), reason); }
     static int Free();
     static void Free(int value);
     static int Exp();

@@ -6,6 +6,7 @@
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "progress/prefs_utils.h"
 #include "puzzle/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
@@ -72,14 +73,18 @@ void GameManager::OnWin() {
         },
         1000, false);
     IsWin = true;
+    engine::Prefs::Batch together;
     if (!PrefsUtils::checkmode())
-        PrefsUtils::Level(PrefsUtils::Level() + 1);
+        PrefsUtils::Level(SaturatingAdd(PrefsUtils::Level(), 1));
     else
-        PrefsUtils::Level1(PrefsUtils::Level1() + 1);
+        PrefsUtils::Level1(SaturatingAdd(PrefsUtils::Level1(), 1));
+    winCoins = engine::Random::Range(50, 90);
+    PrefsUtils::AddMoney(winCoins, "win");
 }
 
 void GameManager::NextLevel() {
     IsWin = false;
+    winCoins = 0;  // shown by now, or there was no panel to show them
     if (LevelManager::Instance)
         LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
                                                                   : PrefsUtils::Level());

@@ -68,9 +68,9 @@ void UIManager::ClickSkipLevel() {
     AdsHelper::Instance->showGift([self](AD_State state) {
         if (state == AD_REWARD_OK) {
             if (PrefsUtils::checkmode())
-                PrefsUtils::Level1(PrefsUtils::Level1() + 1);
+                PrefsUtils::Level1(SaturatingAdd(PrefsUtils::Level1(), 1));
             else
-                PrefsUtils::Level(PrefsUtils::Level() + 1);
+                PrefsUtils::Level(SaturatingAdd(PrefsUtils::Level(), 1));
             LoadCurrentLevel();
             FIRhelper::logEvent("click_Skip_lv_" + std::to_string(DisplayLevel()));
         } else if (state == AD_CLOSE) {
