@@ -58,6 +58,14 @@ struct Autoplay::Impl {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
             target = 0;
             while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
+            if (target == 0) {
+                // Playing nothing is not a success.
+                std::printf("%s: no packaged levels found under %s\n", options.classic ? "classic" : "new",
+                            engine::Resources::Root().c_str());
+                std::fflush(stdout);
+                failed = true;
+                phase = Phase::Done;
+            }
         }
         // The coin book: the start, every change with its reason, the end. The lines add up to
         // the saved money, which is how a run is checked from outside.
@@ -371,7 +379,7 @@ bool Autoplay::Step() {
 }
 
 bool Autoplay::Succeeded() const {
-    return !impl_->failed && impl_->played >= impl_->target;
+    return !impl_->failed && impl_->played >= impl_->target && impl_->target > 0;
 }
 
 }  // namespace decant

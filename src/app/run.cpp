@@ -1,5 +1,11 @@
 // The frame loop: saves and clock first, then the scene, then a window (or none) until the run ends.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +18,7 @@
 #include "app/game_scene.h"
 #include "app/shots.h"
 #include "platform/analytics_sdk.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -42,18 +49,66 @@ double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+// A problem with the command line or the machine found before anything runs: said once, in the log
+// (which the terminal shows).
+int Refuse(const std::string& why, int status) {
+    engine::Log::Error(why);
+    return status;
+}
+
+// "" when files can be written in dir, else why not.
+std::string WritableFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "is not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+// The folder --screenshot-dir names (made if missing) or the one --screenshot writes into.
+std::string CheckShotPaths(const AppOptions& opt) {
+    if (!opt.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.screenshotDir, ec);
+        std::string why = ec ? ec.message() : WritableFolder(opt.screenshotDir);
+        if (!why.empty()) return "--screenshot-dir " + opt.screenshotDir + " cannot be used: " + why;
+    }
+    if (!opt.screenshot.empty()) {
+        std::filesystem::path parent = std::filesystem::path(opt.screenshot).parent_path();
+        if (parent.empty()) parent = ".";
+        std::error_code ec;
+        if (std::filesystem::is_directory(opt.screenshot, ec))
+            return "--screenshot " + opt.screenshot + " is a folder; name a .png file";
+        if (std::string why = WritableFolder(parent); !why.empty())
+            return "--screenshot " + opt.screenshot + " cannot be written: " + parent.string() + " " + why;
+    }
+    return "";
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& opt) {
     auto t0 = std::chrono::steady_clock::now();
+    // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
     std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
                                                      : std::filesystem::path(opt.dataDir);
-    engine::Resources::SetPersistentDataPath(data);
+    if (data.empty()) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR", 2);
     std::unique_ptr<ShotScript> shot;
     if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
     // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
     // this machine's progress, and the shot's level choice does not overwrite it.
-    if (shot && opt.dataDir.empty())
+    const bool memorySave = shot && opt.dataDir.empty();
+    // One copy of the game per data folder: a second one would overwrite the first one's progress.
+    std::optional<engine::FolderLock> lock;
+    if (!memorySave) {
+        lock.emplace(data.string());
+        if (lock->state() == engine::FolderLock::State::Busy) return Refuse(lock->message(), 3);
+        if (lock->state() == engine::FolderLock::State::Unavailable)
+            engine::Log::Warning("data folder: " + lock->message());
+    }
+    engine::Resources::SetPersistentDataPath(data);
+    if (memorySave)
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
     else
         engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
@@ -98,7 +153,8 @@ int RunApp(const AppOptions& opt) {
         bot->onLevelWon = [&, dir = opt.screenshotDir](int level, int pours) {
             (void)pours;
             if (window && !dir.empty()) {
-                std::filesystem::create_directories(dir);
+                std::error_code ec;
+                std::filesystem::create_directories(dir, ec);  // checked at start; a failure is logged below
                 char name[64];
                 std::snprintf(name, sizeof name, "/level_%03d.png", level);
                 window->Screenshot(dir + name);
@@ -143,12 +199,17 @@ int RunApp(const AppOptions& opt) {
                               std::to_string(static_cast<int>(sceneMs)) + ")");
         }
     }
-    if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))
-        engine::Log::Error("screenshot " + opt.screenshot + " could not be written");
     int status = 0;
+    // The window logs why a screenshot failed; the run then fails too.
+    if (!opt.screenshot.empty() && !(window && window->Screenshot(opt.screenshot))) {
+        if (!window) engine::Log::Error("screenshot " + opt.screenshot + ": no renderer, nothing was drawn");
+        status = 1;
+    }
     if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
+    // The save is closed while the folder is still ours.
+    engine::Prefs::Install(nullptr);
     return status;
 }
 

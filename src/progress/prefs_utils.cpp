@@ -292,6 +292,42 @@ void PrefsUtils::SeedOwnershipKeys() {
     if (!Prefs::HasKey(DecoKey(1))) Prefs::SetInt(DecoKey(1), 1);
 }
 
+void PrefsUtils::RepairLevelCounters() {
+    struct Counters {
+        PlayMode mode;
+        const char* fileKey;
+        const char* shownKey;
+        int upper;  // random replays are drawn below this
+    };
+    for (const Counters& c : {Counters{PlayMode::Classic, "Level2", "CurrentLevel2", 150},
+                              Counters{PlayMode::New, "Level", "CurrentLevel", 100}}) {
+        const std::string folder = LevelFolder(c.mode);
+        int shown = Prefs::GetInt(c.shownKey, 1);
+        if (shown < 1) {
+            engine::Log::Warning("PrefsUtils: saved \"" + std::string(c.shownKey) + "\" was " +
+                                 std::to_string(shown) + ", below 1; set to 1");
+            shown = 1;
+            Prefs::SetInt(c.shownKey, shown);
+        }
+        const int file = Prefs::GetInt(c.fileKey, 1);
+        if (file >= 1 && LevelExists(c.mode, file)) continue;
+        int chosen = shown;
+        if (!LevelExists(c.mode, chosen)) {
+            const int previous = PreLevel();
+            int tries = 0;
+            do {
+                chosen = engine::Random::Range(50, c.upper);
+            } while ((chosen == previous || !LevelExists(c.mode, chosen)) && ++tries < 64);
+            if (!LevelExists(c.mode, chosen)) chosen = 1;
+        }
+        engine::Log::Warning("PrefsUtils: saved \"" + std::string(c.fileKey) + "\" was " +
+                             std::to_string(file) + ", a level " + folder + " does not have; set to " +
+                             std::to_string(chosen));
+        Prefs::SetInt(c.fileKey, chosen);
+        PreLevel(chosen);
+    }
+}
+
 void PrefsUtils::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {
     if (auto it = values.find("config_mode"); it != values.end() && !it->second.empty()) {
         if (std::optional<int> mode = ParseInt(it->second))

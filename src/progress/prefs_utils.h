@@ -110,6 +110,11 @@ class PrefsUtils {
     static void PutTubeInUse(int id);
     // First run: tube skin 1 in use and decoration icon 1 owned, where their keys are absent.
     static void SeedOwnershipKeys();
+    // A saved level file number with no level behind it (zero, negative, beyond the pack) would
+    // leave every start unplayable: it is brought back to what the level-advance rule allows (the
+    // shown number while that has a file, else a random earlier level), and a shown number below 1
+    // to 1. Each repair is logged.
+    static void RepairLevelCounters();
 
     // Copies the remote values "config_mode" and "level_data" ("<version>|<url>") into the store.
     // A value that does not parse is logged and changes nothing.

@@ -23,6 +23,7 @@ void GameManager::showStartAds(bool value) {
 void GameManager::Awake() {
     // The first tube skin and the first decoration icon are owned from the start.
     PrefsUtils::SeedOwnershipKeys();
+    PrefsUtils::RepairLevelCounters();
 }
 
 void GameManager::Start() {

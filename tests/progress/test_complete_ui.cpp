@@ -190,6 +190,18 @@ TEST_F(WinPanelOnFile, CoinsAreSavedAtTheWinAndShownWhenThePanelOpens) {
     EXPECT_EQ(Counter("WinCoinCounter"), std::to_string(money + paid));
 }
 
+// A save whose level counter points at no level is repaired at start, so the board opens.
+class WinPanelBrokenCounter : public WinPanel {
+  protected:
+    void BeforeBuild() override { engine::Prefs::SetInt("Level", 0); }
+};
+
+TEST_F(WinPanelBrokenCounter, ALevelCounterOfZeroStillOpensABoard) {
+    Enter("Btn_NewMode");
+    EXPECT_EQ(PrefsUtils::Level1(), 1);
+    EXPECT_TRUE(engine::Log::Contains("saved \"Level\" was 0"));
+}
+
 // ---- pieces on their own ----
 
 class Pieces : public ::testing::Test {
