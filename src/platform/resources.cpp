@@ -54,7 +54,13 @@ const fs::path& Resources::Root() {
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     if (name.find("..") != std::string_view::npos) return std::nullopt;
-    return file::ReadAllText(Root() / (std::string(name) + ".txt"));
+    // Packaged texts are small; anything else in their place (a huge file, a pipe) is not read.
+    constexpr size_t kMaxResourceBytes = 16 << 20;
+    std::string why;
+    auto text = file::ReadRegularFile(Root() / (std::string(name) + ".txt"), kMaxResourceBytes, &why);
+    if (!text && why != std::strerror(ENOENT))
+        Log::Error("resource " + std::string(name) + " not read: " + why);
+    return text;
 }
 
 bool Resources::TextExists(std::string_view name) {
