@@ -3,6 +3,7 @@
 // mirror; each write is durable when it returns. A key read with another type than it was stored
 // with gives the default.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,14 +62,17 @@ class Prefs {
     // Writes made while one lives are saved together, in one transaction, when it ends.
     class Batch {
       public:
-        Batch() : store_(Store()) { store_.BeginBatch(); }
-        ~Batch() { store_.EndBatch(); }
+        Batch();
+        ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
       private:
         PrefStore& store_;
     };
+    // Runs fn once what was written so far is saved: at once, or when the open batch ends. Whoever
+    // reports a change outside (a log line, a printed coin book) reports only what a kill keeps.
+    static void WhenSaved(std::function<void()> fn);
 };
 
 }  // namespace engine

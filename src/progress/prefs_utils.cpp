@@ -80,8 +80,12 @@ void PrefsUtils::Money(int value, std::string_view reason) {
     const int before = Money();
     Prefs::SetInt("Money", value);
     const long long delta = static_cast<long long>(value) - before;
-    if (onMoneyChanged && delta != 0)
-        onMoneyChanged(static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)), reason);
+    if (!onMoneyChanged || delta == 0) return;
+    // Told once the change is saved, so a book kept from these calls never counts coins a kill lost.
+    Prefs::WhenSaved(
+        [d = static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)), r = std::string(reason)] {
+            if (onMoneyChanged) onMoneyChanged(d, r);
+        });
 }
 int PrefsUtils::Free() {
     return Prefs::GetInt("free", 0);
