@@ -86,32 +86,10 @@ std::string CheckShotPaths(const AppOptions& opt) {
 
 }  // namespace
 
-int RunApp(const AppOptions& opt) {
-    auto t0 = std::chrono::steady_clock::now();
-    // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
-    std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
-                                                     : std::filesystem::path(opt.dataDir);
-    if (data.empty()) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR", 2);
-    std::unique_ptr<ShotScript> shot;
-    if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
-    // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
-    // this machine's progress, and the shot's level choice does not overwrite it.
-    const bool memorySave = shot && opt.dataDir.empty();
-    // One copy of the game per data folder: a second one would overwrite the first one's progress.
-    std::optional<engine::FolderLock> lock;
-    if (!memorySave) {
-        lock.emplace(data.string());
-        if (lock->state() == engine::FolderLock::State::Busy) return Refuse(lock->message(), 3);
-        if (lock->state() == engine::FolderLock::State::Unavailable)
-            engine::Log::Warning("data folder: " + lock->message());
-    }
-    engine::Resources::SetPersistentDataPath(data);
-    if (memorySave)
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    else
-        engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+// The run itself, on an installed save: the scene, a window (or none) and the frame loop. Everything
+// it makes is gone when it returns, so the save outlives the scene's last writes.
+static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
+                std::chrono::steady_clock::time_point t0) {
     if (shot) shot->Prepare();
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
@@ -208,6 +186,36 @@ int RunApp(const AppOptions& opt) {
     if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
+    return status;
+}
+
+int RunApp(const AppOptions& opt) {
+    auto t0 = std::chrono::steady_clock::now();
+    // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
+    std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
+                                                     : std::filesystem::path(opt.dataDir);
+    if (data.empty()) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR", 2);
+    std::unique_ptr<ShotScript> shot;
+    if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
+    // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
+    // this machine's progress, and the shot's level choice does not overwrite it.
+    const bool memorySave = shot && opt.dataDir.empty();
+    // One copy of the game per data folder: a second one would overwrite the first one's progress.
+    std::optional<engine::FolderLock> lock;
+    if (!memorySave) {
+        lock.emplace(data.string());
+        if (lock->state() == engine::FolderLock::State::Busy) return Refuse(lock->message(), 3);
+        if (lock->state() == engine::FolderLock::State::Unavailable)
+            engine::Log::Warning("data folder: " + lock->message());
+    }
+    engine::Resources::SetPersistentDataPath(data);
+    if (memorySave)
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    else
+        engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+    const int status = Play(opt, std::move(shot), t0);
     // The save is closed while the folder is still ours.
     engine::Prefs::Install(nullptr);
     return status;
