@@ -9,10 +9,10 @@
 
 namespace decant {
 
-// Boards the solver may expand while a level loads. The packaged levels need at most a few hundred
-// (bench_solver: BM_LoadCheck), so a level it cannot win within this is not one anybody made to
-// be played, and the check stays far below a frame.
-inline constexpr size_t kLoadCheckBudget = 20'000;
+// Boards the solver may expand while a level loads. The hardest packaged level needs 2,630 and
+// most a few dozen (bench_solver: BM_LoadCheck); spending the whole budget on a board that cannot
+// be won costs about 7 ms (BM_LoadCheckSpendsItsBudget), still under a 60 Hz frame.
+inline constexpr size_t kLoadCheckBudget = 6'000;
 
 struct WinCheck {
     std::string why;   // "" when a way to win was found
