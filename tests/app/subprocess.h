@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real binaries: a forked child with its own environment, working folder and file-size
-// limit, its stdout and stderr gathered. The binaries are the ones built beside the tests.
+// Runs the real binaries: a forked child with its own file-size limit, its stdout and stderr
+// gathered. The binaries are the ones built beside the tests.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,9 +22,9 @@ inline std::string LevelTool() {
 }
 
 struct RunSpec {
+    explicit RunSpec(std::vector<std::string> a, std::optional<rlim_t> limit = std::nullopt)
+        : args(std::move(a)), fileSizeLimit(limit) {}
     std::vector<std::string> args;        // args[0] is the binary
-    std::vector<std::string> unsetEnv;    // variables the child does not get
-    std::string cwd;                      // "" keeps ours
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE of the child
 };
 
@@ -42,8 +42,6 @@ inline pid_t Spawn(const RunSpec& spec, int* readFd) {
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
-        for (const auto& v : spec.unsetEnv) unsetenv(v.c_str());
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
         if (spec.fileSizeLimit) {
             rlimit lim{};
             getrlimit(RLIMIT_FSIZE, &lim);

@@ -49,7 +49,7 @@ TEST_P(CommandLine, RefusesClearlyWithANonZeroExit) {
     const CliCase& c = GetParam();
     TempDir dir;
     std::ofstream(dir / "afile") << "x";
-    RunSpec spec{.args = {apptest::GameBinary()}};
+    RunSpec spec({apptest::GameBinary()});
     for (std::string a : c.args) {
         if (a.find('@') != std::string::npos) a.replace(a.find('@'), 1, dir.path().string());
         spec.args.push_back(a);
@@ -106,7 +106,7 @@ class LevelToolLine : public ::testing::TestWithParam<ToolCase> {};
 TEST_P(LevelToolLine, RefusesClearly) {
     const ToolCase& c = GetParam();
     TempDir dir;
-    RunSpec spec{.args = {apptest::LevelTool()}};
+    RunSpec spec({apptest::LevelTool()});
     for (std::string a : c.args) {
         if (a.find('@') != std::string::npos) a.replace(a.find('@'), 1, dir.path().string());
         spec.args.push_back(a);
@@ -145,7 +145,7 @@ TEST(LevelToolVerify, ReportsFilesThatAreNoPlayableLevelWithoutHanging) {
     std::ofstream(folder / "Level_2000000000.txt") << won;
     std::ofstream(folder / "Level_99999999999.txt") << won;
     std::ofstream(folder / "Level_7.txt") << std::string(70000, ' ') << won;
-    const auto r = RunBinary({.args = {apptest::LevelTool(), "verify", dir.path().string()}});
+    const auto r = RunBinary(RunSpec({apptest::LevelTool(), "verify", dir.path().string()}));
     EXPECT_EQ(r.exitCode, 1) << r.out;
     for (const char* says :
          {"Level_5.txt: not a regular file", "2000000000 FAIL: cannot be won: it is won before",
@@ -160,7 +160,7 @@ TEST(DataFolder, ASecondCopyRefusesToStartAndLeavesTheSaveAlone) {
     engine::FolderLock first(data.string());
     ASSERT_EQ(first.state(), engine::FolderLock::State::Held);
     const auto r = RunBinary(
-        {.args = {apptest::GameBinary(), "--data-dir", data.string(), "--headless", "--autoplay", "1"}});
+        RunSpec({apptest::GameBinary(), "--data-dir", data.string(), "--headless", "--autoplay", "1"}));
     EXPECT_EQ(r.exitCode, 3) << r.out;
     EXPECT_NE(r.out.find("another copy of the game (process " + std::to_string(getpid()) + ")"),
               std::string::npos)
@@ -173,16 +173,15 @@ TEST(DataFolder, AFileSizeLimitTakesTheFullDiskPath) {
     TempDir dir;
     const std::string data = (dir / "data").string();
     auto first =
-        RunBinary({.args = {apptest::GameBinary(), "--data-dir", data, "--headless", "--frames", "5"}});
+        RunBinary(RunSpec({apptest::GameBinary(), "--data-dir", data, "--headless", "--frames", "5"}));
     ASSERT_EQ(first.exitCode, 0) << first.out;
     // Room for the files as they are and the store's 32 KiB shared-memory index, not for the WAL
     // that the wins' writes grow.
     rlim_t largest = 32 * 1024;
     for (const auto& e : fs::directory_iterator(data))
         if (e.is_regular_file()) largest = std::max<rlim_t>(largest, e.file_size());
-    const auto r =
-        RunBinary({.args = {apptest::GameBinary(), "--data-dir", data, "--headless", "--autoplay", "4"},
-                   .fileSizeLimit = largest});
+    const auto r = RunBinary(
+        RunSpec({apptest::GameBinary(), "--data-dir", data, "--headless", "--autoplay", "4"}, largest));
     EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("is the disk full?"), std::string::npos) << r.out;

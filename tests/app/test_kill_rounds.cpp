@@ -51,9 +51,8 @@ struct Book {
 // Runs the game on dir; kills it after killAfter lines of output (0: lets it finish). The lines it
 // printed before it died are in the book.
 apptest::RunResult Round(const std::string& dir, int seed, int killAfter, int levels, Book& book) {
-    apptest::RunSpec spec{.args = {apptest::GameBinary(), "--data-dir", dir, "--headless", "--autoplay",
-                                   levels < 0 ? "all" : std::to_string(levels), "--seed",
-                                   std::to_string(seed)}};
+    apptest::RunSpec spec({apptest::GameBinary(), "--data-dir", dir, "--headless", "--autoplay",
+                           levels < 0 ? "all" : std::to_string(levels), "--seed", std::to_string(seed)});
     int fd = -1;
     const pid_t pid = apptest::Spawn(spec, &fd);
     if (pid < 0) return {};
@@ -108,7 +107,9 @@ TEST(KillRounds, LevelAndCoinsSurviveKillsAtRandomMoments) {
         const int file = store->GetInt("Level", 1);
         const long long money = store->GetInt("Money", 0);
         EXPECT_GE(nowShown, shown) << "the shown level went back";
-        if (nowShown <= 100) EXPECT_EQ(file, nowShown) << "the level file number left the shown number";
+        if (nowShown <= 100) {
+            EXPECT_EQ(file, nowShown) << "the level file number left the shown number";
+        }
         EXPECT_GE(money, book.wins) << "coins the bot printed for won levels are lost";
         EXPECT_GE(money, book.printed) << "the saved coins are below the coin book";
         // Each won level pays at least 50. A kill can land after a payment was saved and before

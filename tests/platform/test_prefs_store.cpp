@@ -389,8 +389,11 @@ TEST_P(PrefStoreReadOnly, ShowsTheSavedProgressAndLeavesTheFilesUntouched) {
         if (c.killed) raise(SIGKILL);
         return "";
     });
-    if (!c.killed) ASSERT_EQ(setup, "");
-    if (c.killed) ASSERT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
+    if (c.killed) {
+        ASSERT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
+    } else {
+        ASSERT_EQ(setup, "");
+    }
     if (c.dropShm) fs::remove(dir.path() / "prefs.sqlite3-shm");
     const auto before = Snapshot(dir);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
