@@ -32,7 +32,9 @@ std::string Usage() {
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
            "  --shot NAME           open a screen (home, play, menu, win) or reach a board state\n"
            "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
-           "                        --data-dir it starts from a fresh save in memory\n";
+           "                        --data-dir it starts from a fresh save in memory\n"
+           "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
+           "  --trace               print one line per observable event (sounds, panels, loads, money)\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -52,8 +54,10 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.offscreen = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--trace") {
+            o.trace = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot" || a == "--start-mode") {
+                   a == "--shot" || a == "--start-mode" || a == "--script") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if ((a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir") && v->empty()) {
@@ -63,6 +67,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
+            if (a == "--script") o.script = *v;
             if (a == "--shot") {
                 if (!ShotScript::Known(*v)) {
                     error = "--shot takes one of " + std::string(ShotScript::kNames);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -16,7 +17,9 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "app/script_runner.h"
 #include "app/shots.h"
+#include "app/trace.h"
 #include "platform/analytics_sdk.h"
 #include "platform/folder_lock.h"
 #include "platform/log.h"
@@ -88,7 +91,7 @@ std::string CheckShotPaths(const AppOptions& opt) {
 
 // The run itself, on an installed save: the scene, a window (or none) and the frame loop. Everything
 // it makes is gone when it returns, so the save outlives the scene's last writes.
-static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
+static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::vector<ScriptAction> actions,
                 std::chrono::steady_clock::time_point t0) {
     if (shot) shot->Prepare();
     engine::Random::Seed(opt.seed ? *opt.seed
@@ -102,7 +105,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
     }
-    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty();
+    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty() || !opt.script.empty();
     bool simulated = bounded || mode == engine::WindowMode::Offscreen || opt.headless;
     if (simulated)
         engine::Time::Install(std::make_shared<engine::SimulatedClock>());
@@ -123,6 +126,15 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
     BuildGameScene(scene, refs);
     const double sceneMs = MsSince(t0);
 
+    std::unique_ptr<Trace> trace;
+    if (opt.trace) trace = std::make_unique<Trace>(scene, refs);
+    std::unique_ptr<ScriptRunner> script;
+    if (!opt.script.empty()) {
+        script = std::make_unique<ScriptRunner>(scene, refs, std::move(actions));
+        script->screenshot = [&window](const std::string& file) {
+            return window && window->Screenshot(file);
+        };
+    }
     std::unique_ptr<Autoplay> bot;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
     if (opt.autoplay || isDemo) {
@@ -150,6 +162,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
         if (window && !window->PumpEvents(scene)) break;
         if (bot && !bot->Step()) break;
         if (shot && !shot->Step(scene, refs)) break;
+        if (script && !script->Step()) break;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
             scene.Tick(fixedDt);
@@ -159,6 +172,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
             last = now;
             scene.Tick(dt);
         }
+        if (trace) trace->AfterFrame();
         if (window) {
             scene.SetScreenSize(window->Width(), window->Height());
             window->Render(scene);
@@ -183,7 +197,8 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot,
         if (!window) engine::Log::Error("screenshot " + opt.screenshot + ": no renderer, nothing was drawn");
         status = 1;
     }
-    if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
+    if ((bot && !bot->Succeeded()) || (shot && shot->Failed()) || (script && script->Missing() > 0))
+        status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
     return status;
@@ -194,6 +209,22 @@ int RunApp(const AppOptions& opt) {
     // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
+    // The script is read before anything starts, so a broken one changes nothing.
+    std::vector<ScriptAction> actions;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "decant: cannot read the script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
+        auto parsed = ParseScript(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "decant: %s: %s\n", opt.script.c_str(), error.c_str());
+            return 2;
+        }
+        actions = std::move(*parsed);
+    }
     std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
                                                      : std::filesystem::path(opt.dataDir);
     if (data.empty()) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR", 2);
@@ -215,7 +246,7 @@ int RunApp(const AppOptions& opt) {
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
     else
         engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
-    const int status = Play(opt, std::move(shot), t0);
+    const int status = Play(opt, std::move(shot), std::move(actions), t0);
     // The save is closed while the folder is still ours.
     engine::Prefs::Install(nullptr);
     return status;

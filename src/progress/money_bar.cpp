@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "ads/ads_helper.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 
 void GameManager::showStartAds(bool value) {
-    adStart = value;
-    if (!value && Instance && Instance->adsLoading) Instance->adsLoading->SetActive(false);
+    if (!Instance) return;
+    Instance->adStart = value;
+    if (!value && Instance->adsLoading) Instance->adsLoading->SetActive(false);
 }
 
 void GameManager::Awake() {
@@ -64,7 +64,7 @@ void GameManager::OnWin() {
     auto& launcher = DelayedStartLauncher::Instance();
     launcher.PerformAction(
         [] {
-            if (UIManager::Instance) UIManager::Instance->ShowWin();
+            if (Instance) Instance->ShowWin();
         },
         1500, false);
     launcher.PerformAction(
@@ -75,10 +75,7 @@ void GameManager::OnWin() {
         1000, false);
     IsWin = true;
     engine::Prefs::Batch together;
-    if (!PrefsUtils::checkmode())
-        PrefsUtils::Level(SaturatingAdd(PrefsUtils::Level(), 1));
-    else
-        PrefsUtils::Level1(SaturatingAdd(PrefsUtils::Level1(), 1));
+    PrefsUtils::AdvanceCurrentLevel();
     winCoins = engine::Random::Range(50, 90);
     PrefsUtils::AddMoney(winCoins, "win");
 }
@@ -86,9 +83,7 @@ void GameManager::OnWin() {
 void GameManager::NextLevel() {
     IsWin = false;
     winCoins = 0;  // shown by now, or there was no panel to show them
-    if (LevelManager::Instance)
-        LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
-                                                                  : PrefsUtils::Level());
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 
 void GameManager::HideWinFx() {

@@ -14,6 +14,7 @@
 
 #include "app/assets/assets.h"
 #include "app/game_scene.h"
+#include "backend/delayed_start_launcher.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -25,11 +26,10 @@
 #include "platform/timers.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "platform/prefs.h"
 #include "platform/touch_camera.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/shell_fixture.h"
-#include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 using decant::PrefsUtils;

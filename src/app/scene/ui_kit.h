@@ -46,6 +46,18 @@ inline engine::Image& Panel(engine::GameObject& parent, std::string name, const 
     return img;
 }
 
+// The full-screen backdrop of a modal panel: it covers the canvas, takes every tap meant for what
+// lies below, and draws at `order` among the canvas's children.
+inline constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.55f};
+inline engine::Image& ModalBackdrop(engine::GameObject& canvas, std::string name, int order,
+                                    glm::vec4 bottom = kDim, glm::vec4 top = kDim) {
+    auto& back = Panel(canvas, std::move(name), {}, bottom, top, 0.f);
+    back.stretch = true;
+    back.raycastTarget = true;
+    back.order = order;
+    return back;
+}
+
 inline engine::Image& Sprite(engine::GameObject& parent, std::string name, const Place& p,
                              std::string sprite) {
     auto& o = parent.CreateChild(std::move(name));

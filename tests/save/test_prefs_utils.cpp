@@ -1,6 +1,6 @@
 // Saved progress: keys, defaults, boolean encoding, the level-advance rule, ownership keys and the
 // remote configuration values.
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 #include <stdlib.h>
 
@@ -13,13 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/remote_config.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "save/level_files.h"
 
 namespace fs = std::filesystem;
+using decant::LevelFiles;
 using decant::PrefsUtils;
+using decant::RemoteConfig;
 using engine::Prefs;
 using Mode = decant::PrefsUtils::PlayMode;
 
@@ -322,13 +326,48 @@ TEST_F(LevelAdvance, RandomDrawEqualToPreviousLevelIsDrawnAgain) {
 }
 
 TEST_F(PrefsUtilsTest, LevelFilesAreNamedByPlayMode) {
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::Classic), "Level_2_T");
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::New), "Level_2");
-    EXPECT_EQ(PrefsUtils::LevelDevicePath(Mode::Classic, 151),
+    EXPECT_EQ(LevelFiles::Folder(Mode::Classic), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(Mode::New), "Level_2");
+    EXPECT_EQ(LevelFiles::DevicePath(Mode::Classic, 151),
               (root_ / "data" / "Level_2_T/Level_151.txt").string());
-    EXPECT_EQ(PrefsUtils::LevelResourceName(Mode::New, 7), "Level_2/Level_7");
+    EXPECT_EQ(LevelFiles::ResourceName(Mode::New, 7), "Level_2/Level_7");
     PrefsUtils::checkmode(false);
-    EXPECT_EQ(PrefsUtils::LevelFolder(), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(), "Level_2_T");
+}
+
+// The level of a mode reads that mode's keys whichever mode is in force; the step to the next
+// level moves the mode in force only.
+TEST_F(PrefsUtilsTest, TheLevelOfAModeUsesThatModesKeysOnly) {
+    struct Case {
+        Mode mode;
+        const char* fileKey;
+        const char* shownKey;
+        const char* otherFileKey;
+        const char* otherShownKey;
+    };
+    for (const Case& c : {Case{Mode::Classic, "Level2", "CurrentLevel2", "Level", "CurrentLevel"},
+                          Case{Mode::New, "Level", "CurrentLevel", "Level2", "CurrentLevel2"}}) {
+        Prefs::Install(engine::MakeMemoryPrefStore());
+        Prefs::SetInt(c.fileKey, 5);
+        Prefs::SetInt(c.shownKey, 9);
+        Prefs::SetInt(c.otherFileKey, 40);
+        Prefs::SetInt(c.otherShownKey, 41);
+        PrefsUtils::checkmode(c.mode == Mode::Classic);  // the other mode in force
+        EXPECT_EQ(PrefsUtils::LevelKey(c.mode), c.fileKey);
+        EXPECT_EQ(PrefsUtils::LevelOf(c.mode), 5);
+        EXPECT_EQ(PrefsUtils::ShownLevelOf(c.mode), 9);
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 40);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 41);
+
+        PrefsUtils::checkmode(c.mode == Mode::New);  // this mode in force
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 5);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 9);
+        PrefsUtils::AdvanceCurrentLevel();
+        EXPECT_EQ(Prefs::GetInt(c.fileKey), 6) << c.fileKey;
+        EXPECT_EQ(Prefs::GetInt(c.shownKey), 10) << c.shownKey;
+        EXPECT_EQ(Prefs::GetInt(c.otherFileKey), 40);
+        EXPECT_EQ(Prefs::GetInt(c.otherShownKey), 41);
+    }
 }
 
 TEST_F(PrefsUtilsTest, PuttingATubeInUseLeavesExactlyOneInUse) {
@@ -387,7 +426,7 @@ TEST_F(PrefsUtilsTest, RemoteConfigCopiesValidValuesAndIgnoresTheRest) {
         PrefsUtils::VersionLevel(3);
         PrefsUtils::LevelUrl("old");
         engine::Log::Clear();
-        PrefsUtils::ApplyRemoteConfig(c.values);
+        RemoteConfig::Apply(c.values);
         EXPECT_EQ(PrefsUtils::Mode(), c.mode);
         EXPECT_EQ(PrefsUtils::VersionLevel(), c.version);
         EXPECT_EQ(PrefsUtils::LevelUrl(), c.url);
@@ -449,7 +488,7 @@ TEST_F(LevelAdvance, OutOfRangeSavedCountersAreRepairedAtStart) {
         const int file = Prefs::GetInt(fileKey, -1);
         EXPECT_GE(file, c.lo);
         EXPECT_LE(file, c.hi);
-        EXPECT_TRUE(PrefsUtils::LevelExists(c.classic ? Mode::Classic : Mode::New, file));
+        EXPECT_TRUE(LevelFiles::Exists(c.classic ? Mode::Classic : Mode::New, file));
         EXPECT_EQ(Prefs::GetInt(shownKey, -1), c.shownAfter);
         const bool repaired = c.file != file;
         EXPECT_EQ(engine::Log::Contains("saved \"" + std::string(fileKey) + "\" was"), repaired);
