@@ -118,7 +118,6 @@ class PrefsUtils {
     // shown number while that has a file, else a random earlier level), and a shown number below 1
     // to 1. Each repair is logged.
     static void RepairLevelCounters();
-
 };
 
 }  // namespace decant
