@@ -81,8 +81,10 @@ TEST(KillRounds, LevelAndCoinsSurviveKillsAtRandomMoments) {
     const std::string dir = pattern + "/data";
     engine::ScopedLogSilence quiet;
     std::mt19937 rng(20261223);
-    Book book;
+    Book all;  // every round's lines
     int shown = 1, kills = 0;
+    long long saved = 0;  // Money after the previous round
+    bool spent = false;   // a negative line was printed (the bot bought something)
     const auto t0 = std::chrono::steady_clock::now();
     // Bounded in count and in time (the sanitizer builds run the game several times slower).
     constexpr int kRounds = 30;
@@ -94,12 +96,17 @@ TEST(KillRounds, LevelAndCoinsSurviveKillsAtRandomMoments) {
         // A level takes about ten lines; most kills land within the first few levels of a run,
         // some much later.
         const int killAfter = std::uniform_int_distribution<int>(1, round % 4 == 3 ? 400 : 60)(rng);
+        Book book;
         const auto r = Round(dir, round, killAfter, -1, book);
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(killAfter) +
                      " lines");
         ASSERT_TRUE(r.signal == SIGKILL || r.exitCode == 0)
             << "exit " << r.exitCode << " signal " << r.signal;
-        kills += r.signal == SIGKILL;
+        const bool killed = r.signal == SIGKILL;
+        kills += killed;
+        all.printed += book.printed;
+        all.wins += book.wins;
+        spent = spent || book.printed != book.wins;
 
         auto store = engine::OpenPrefStore(dir);
         ASSERT_TRUE(store->IsPersistent());
@@ -110,14 +117,23 @@ TEST(KillRounds, LevelAndCoinsSurviveKillsAtRandomMoments) {
         if (nowShown <= 100) {
             EXPECT_EQ(file, nowShown) << "the level file number left the shown number";
         }
-        EXPECT_GE(money, book.wins) << "coins the bot printed for won levels are lost";
-        EXPECT_GE(money, book.printed) << "the saved coins are below the coin book";
-        // Each won level pays at least 50. A kill can land after a payment was saved and before
-        // the bot printed it, but a level that advanced must have been paid.
-        const long long unprinted = (nowShown - 1) - book.winLines;
-        EXPECT_GE(unprinted, 0) << "more wins printed than levels advanced";
-        EXPECT_GE(money - book.printed, 50 * unprinted) << "a won level's coins were never paid";
+        if (!spent) {
+            EXPECT_GE(money, all.wins) << "coins the bot printed for won levels are lost";
+        }
+        // The bot prints a change once it is saved, so a kill can leave at most one saved change
+        // unprinted. A level that advanced without its printed win line must be that change.
+        const long long unprinted = money - saved - book.printed;
+        const int advanced = nowShown - shown;
+        EXPECT_GE(advanced, book.winLines) << "more wins printed than levels advanced";
+        EXPECT_LE(advanced, book.winLines + (killed ? 1 : 0)) << "a won level's coins were never paid";
+        if (!killed) {
+            EXPECT_EQ(unprinted, 0) << "the coin book of a finished run does not add up";
+        } else if (advanced > book.winLines) {
+            EXPECT_GE(unprinted, 50) << "a won level's coins were never paid";
+            EXPECT_LE(unprinted, 89) << "a won level was paid more than once";
+        }
         shown = nowShown;
+        saved = money;
     }
     EXPECT_GT(kills, 0);
     EXPECT_GT(shown, 5) << "the rounds made no progress";
