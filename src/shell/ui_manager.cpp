@@ -7,6 +7,7 @@
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
 #include "platform/touch_camera.h"
+#include "progress/shop_ui.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -81,13 +82,13 @@ void UIManager::ClickMenu() {
 }
 
 void UIManager::ClickShop() {
-    // The shop screen opens here once it exists (it holds the board itself); until then the
-    // button does nothing.
-    if (!shopUI) return;
+    if (shopUI) shopUI->Show();
+    if (UISceneView) UISceneView->SetActive(false);
 }
 
 void UIManager::ShowWin() {
     if (ingameUI) ingameUI->SetActive(false);
+    if (shopUI) shopUI->gameObject().SetActive(false);
     if (menuUI) menuUI->gameObject().SetActive(false);
     engine::StartCoroutine(*this, ShowWinRoutine());
     FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
