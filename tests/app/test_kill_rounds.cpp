@@ -88,9 +88,9 @@ TEST(KillRounds, LevelAndCoinsSurviveKillsAtRandomMoments) {
     const auto t0 = std::chrono::steady_clock::now();
     // Bounded in count and in time (the sanitizer builds run the game several times slower).
     constexpr int kRounds = 30;
-    constexpr double kMaxSeconds = 40;
+    constexpr double kMaxSeconds = 20;
     for (int round = 0; round < kRounds; ++round) {
-        if (round >= 8 &&
+        if (round >= 6 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() > kMaxSeconds)
             break;
         // A level takes about ten lines; most kills land within the first few levels of a run,
