@@ -15,6 +15,7 @@ class AdCards : public shelltest::GameSceneTest {
         engine::LocalAdSettings s;  // a player's networks: fill, 5 s countdown, no automatic viewer
         s.loadLatencyMs = 50;
         engine::Ads::UseLocalSettings(s);
+        PrefsUtils::Free(3);  // the gift items are given: no offer covers the play screen
     }
     void Enter() {
         ASSERT_TRUE(Press("Btn_NewMode"));
