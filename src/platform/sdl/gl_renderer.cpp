@@ -193,6 +193,13 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     g.count = GLsizei(m->indices.size());
+    glm::vec3 lo = m->positions.front(), hi = lo;
+    for (const glm::vec3& p : m->positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
     return &(meshes_[m.get()] = g);
 }
 
@@ -216,9 +223,14 @@ GLuint Renderer::TextureFor(const TexturePtr& t) {
 
 const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
     // With the symbol option on, a sprite that has a symbol variant ("colour_3+sym") shows it.
-    std::string key = symbols_ ? name + "+sym" : name;
-    auto it = sprites_.find(key);
+    const std::string* keyp = &name;
+    if (symbols_) {
+        spriteKey_.assign(name).append("+sym");
+        keyp = &spriteKey_;
+    }
+    auto it = sprites_.find(*keyp);
     if (it != sprites_.end()) return it->second;
+    const std::string key = *keyp;
     SpriteImage img;
     GpuSprite s;
     if (!SpriteArt::Paint(key, img) && !(key != name && SpriteArt::Paint(name, img))) {
@@ -242,16 +254,6 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
 
 // ---- the world pass ----------------------------------------------------------------------------
 
-struct Renderer::Item {
-    enum Kind { MeshK, SpriteK, ParticlesK } kind;
-    int queue;
-    float distance;
-    const MeshRenderer* mesh = nullptr;
-    const Material* material = nullptr;
-    const SpriteRenderer* sprite = nullptr;
-    const ParticleSystem* particles = nullptr;
-};
-
 void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
     symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
     EnsureTargets(w, h);
@@ -262,11 +264,14 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
 
-    std::vector<Camera*> cams;
-    for (Camera* c : scene.FindAll<Camera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], i == 0);
+    quadCursor_ = 0;
+    scene.FindAll(cams_);
+    std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
+    for (size_t i = 1; i < cams_.size(); ++i)
+        for (size_t j = i; j > 0 && cams_[j]->depth < cams_[j - 1]->depth; --j)
+            std::swap(cams_[j], cams_[j - 1]);
+    for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
     DrawUI(scene);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -294,32 +299,65 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     }
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     auto visible = [&](const GameObject& o) { return (cam.cullingMask >> (o.Layer() & 31)) & 1u; };
+    // The view frustum's planes (inward normals): a mesh whose bounding sphere lies wholly outside
+    // one of them would draw no pixel, and on a software rasterizer its vertices are shaded on the
+    // main thread all the same.
+    glm::vec4 planes[6];
+    {
+        glm::mat4 t = glm::transpose(viewProj);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = t[3] + t[i];
+            planes[2 * i + 1] = t[3] - t[i];
+        }
+        for (glm::vec4& pl : planes) pl /= std::max(glm::length(glm::vec3(pl)), 1e-12f);
+    }
+    auto inFrustum = [&](const MeshRenderer& mr) {
+        const GpuMesh* g = MeshFor(mr.mesh);
+        if (!g) return false;
+        const glm::mat4& model = mr.transform().LocalToWorldMatrix();
+        glm::vec3 c(model * glm::vec4(g->centre, 1.f));
+        float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+        float r = g->radius * k * 1.01f + 1e-3f;
+        for (const glm::vec4& pl : planes)
+            if (glm::dot(glm::vec3(pl), c) + pl.w < -r) return false;
+        return true;
+    };
     auto dist = [&](const GameObject& o) {
         glm::vec3 p = o.transform().Position();
         return glm::length(p - camPos);
     };
-    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
-        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh) continue;
+    scene.FindAll(meshRenderers_);
+    for (MeshRenderer* mr : meshRenderers_) {
+        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh || !inFrustum(*mr)) continue;
         for (const MaterialPtr& m : mr->sharedMaterials)
-            if (m) items.push_back({Item::MeshK, m->renderQueue, dist(mr->gameObject()), mr, m.get()});
+            if (m)
+                items.push_back(
+                    {Item::MeshK, m->renderQueue, dist(mr->gameObject()), items.size(), mr, m.get()});
     }
-    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>())
+    scene.FindAll(spriteRenderers_);
+    for (SpriteRenderer* sr : spriteRenderers_)
         if (sr->enabled && sr->sprite && visible(sr->gameObject()))
-            items.push_back({Item::SpriteK, kSpriteQueue + sr->sortingOrder, dist(sr->gameObject()), nullptr,
-                             nullptr, sr});
-    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>())
+            items.push_back({Item::SpriteK, kSpriteQueue + sr->sortingOrder, dist(sr->gameObject()),
+                             items.size(), nullptr, nullptr, sr});
+    scene.FindAll(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_)
         if (!ps->Particles().empty() && visible(ps->gameObject())) {
             int q = ps->material && ps->material->renderQueue >= 3000 ? ps->material->renderQueue
                                                                       : kParticleQueue;
-            items.push_back(
-                {Item::ParticlesK, q, dist(ps->gameObject()), nullptr, ps->material.get(), nullptr, ps});
+            items.push_back({Item::ParticlesK, q, dist(ps->gameObject()), items.size(), nullptr,
+                             ps->material.get(), nullptr, ps});
         }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Ties keep the order found (std::sort with the index as last key: stable, without the
+    // scratch buffer std::stable_sort allocates).
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue < 3000) return a.distance < b.distance;
-        return a.distance > b.distance;
+        if (a.distance != b.distance)
+            return a.queue < 3000 ? a.distance < b.distance : a.distance > b.distance;
+        return a.order < b.order;
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -374,8 +412,10 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
         glUniform1f(p.U("u_symbols"), symbols_ ? 1.f : 0.f);
         // A slot without a texture shows the one below it (the second layer sets only slot 0).
         TexturePtr last;
+        static const char* const kSlot[5] = {"_ColorTexture0", "_ColorTexture1", "_ColorTexture2",
+                                             "_ColorTexture3", "_ColorTexture4"};
         for (int i = 0; i < 5; ++i) {
-            TexturePtr t = m.GetTexture("_ColorTexture" + std::to_string(i));
+            TexturePtr t = m.GetTexture(kSlot[i]);
             if (!t && i == 0) t = m.GetTexture("_ColorTexture1");
             if (t) last = t;
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
@@ -400,12 +440,22 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
     glBindVertexArray(0);
 }
 
-void Renderer::Upload(const std::vector<float>& verts, size_t quads) {
+void Renderer::PushVertex(std::vector<float>& v, glm::vec3 p, glm::vec2 uv, glm::vec4 c) {
+    v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void Renderer::DrawQuads(const std::vector<float>& verts) {
+    constexpr size_t kQuadFloats = 36, kQuadBytes = kQuadFloats * sizeof(float);
+    const size_t quads = verts.size() / kQuadFloats;
+    if (quads == 0) return;
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-    if (quads > quadCapacity_) {
-        quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+    if (quadCursor_ + quads > quadCapacity_) {
+        // Grown (rarely): new storage for both buffers; this frame's earlier quads were already
+        // drawn from the old one, so the cursor starts over.
+        quadCapacity_ = std::max({quads, quadCapacity_ * 2, size_t(1024)});
+        quadCursor_ = 0;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCapacity_ * kQuadBytes), nullptr, GL_STREAM_DRAW);
         std::vector<uint32_t> idx;
         idx.reserve(quadCapacity_ * 6);
         for (uint32_t q = 0; q < quadCapacity_; ++q)
@@ -419,20 +469,22 @@ void Renderer::Upload(const std::vector<float>& verts, size_t quads) {
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(12));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(20));
     }
+    // Each batch goes after the frame's earlier ones in the same buffer: no new storage per draw,
+    // and nothing the driver still has to read is overwritten.
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(quadCursor_ * kQuadBytes), GLsizeiptr(quads * kQuadBytes),
+                    verts.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(quadCursor_ * 6 * sizeof(uint32_t)));
+    quadCursor_ += quads;
 }
-
-namespace {
-void PushVertex(std::vector<float>& v, glm::vec3 p, glm::vec2 uv, glm::vec4 c) {
-    v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-}
-}  // namespace
 
 void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
     const SpriteRenderer& sr = *it.sprite;
     const GpuSprite& s = SpriteFor(sr.sprite->name);
     glm::vec2 half = sr.size * sr.sprite->size * 0.5f;
     glm::vec4 c = sr.color * sr.sprite->tint;
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     PushVertex(v, {-half.x, -half.y, 0}, {0, 1}, c);
     PushVertex(v, {half.x, -half.y, 0}, {1, 1}, c);
     PushVertex(v, {half.x, half.y, 0}, {1, 0}, c);
@@ -445,8 +497,7 @@ void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, s.id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    Upload(v, 1);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view) {
@@ -454,8 +505,8 @@ void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const gl
     glm::mat4 inv = glm::inverse(view);
     glm::vec3 right(inv[0]), up(inv[1]);
     glm::vec4 tint = it.material ? it.material->color : glm::vec4(1.f);
-    std::vector<float> v;
-    v.reserve(ps.Particles().size() * 36);
+    std::vector<float>& v = verts_;
+    v.clear();
     for (const Particle& p : ps.Particles()) {
         float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
         float fade = std::min(1.f, (1.f - life) / 0.35f) * std::min(1.f, life / 0.05f + 0.3f);
@@ -472,25 +523,20 @@ void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const gl
     glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(quad_.U("u_mode"), 0);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
-    std::string sprite = "particle";
-    if (it.material) {
-        if (auto t = it.material->GetTexture("_MainTex")) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
-            sprite.clear();
-        }
-    }
-    if (!sprite.empty()) glBindTexture(GL_TEXTURE_2D, SpriteFor(sprite).id);
+    static const std::string kParticleSprite = "particle";
+    TexturePtr own = it.material ? it.material->GetTexture("_MainTex") : nullptr;
+    glBindTexture(GL_TEXTURE_2D, own ? TextureFor(own) : SpriteFor(kParticleSprite).id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    Upload(v, ps.Particles().size());
-    glDrawElements(GL_TRIANGLES, GLsizei(ps.Particles().size() * 6), GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 // ---- the UI pass -------------------------------------------------------------------------------
 
 void Renderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, GLuint tex,
                     int mode, float radius, glm::vec4 top, float radial) {
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     PushVertex(v, {p0.x, p0.y, 0}, {uv0.x, uv1.y}, c);
     PushVertex(v, {p1.x, p0.y, 0}, {uv1.x, uv1.y}, c);
     PushVertex(v, {p1.x, p1.y, 0}, {uv1.x, uv0.y}, c);
@@ -503,8 +549,7 @@ void Renderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, gl
     glUniform4fv(quad_.U("u_colorTop"), 1, glm::value_ptr(top));
     glUniform2f(quad_.U("u_radial"), radial >= 0.f ? 1.f : 0.f, radial);
     glBindTexture(GL_TEXTURE_2D, tex);
-    Upload(v, 1);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::vec4 c, float scale) {
@@ -520,7 +565,8 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
     float ys[4] = {p0.y, p0.y + s.border.y * k, p1.y - s.border.w * k, p1.y};
     float us[4] = {0.f, s.border.x / float(s.w), 1.f - s.border.z / float(s.w), 1.f};
     float vs[4] = {1.f, 1.f - s.border.y / float(s.h), s.border.w / float(s.h), 0.f};  // rows from the top
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             PushVertex(v, {xs[i], ys[j], 0}, {us[i], vs[j]}, c);
@@ -533,8 +579,7 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
     glUniform1i(quad_.U("u_mode"), 0);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
     glBindTexture(GL_TEXTURE_2D, s.id);
-    Upload(v, 9);
-    glDrawElements(GL_TRIANGLES, 54, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::DrawLabel(const Label& l) {
@@ -542,7 +587,8 @@ void Renderer::DrawLabel(const Label& l) {
     ScreenRect r = l.Rect();
     float px = l.fontSize * l.Scale();
     FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view>& lines = lines_;
+    lines.clear();
     std::string_view s = l.text;
     for (size_t start = 0;;) {
         size_t nl = s.find('\n', start);
@@ -558,14 +604,16 @@ void Renderer::DrawLabel(const Label& l) {
     float lineH = px * 1.18f;
     float blockH = lineH * float(lines.size() - 1) + (text_.Ascent(px) - text_.Descent(px));
     float baseline = r.Center().y + blockH * 0.5f - text_.Ascent(px);
-    std::vector<float> v;
-    std::vector<float> outlineV;
-    size_t quads = 0;
+    std::vector<float>& v = verts_;
+    std::vector<float>& outlineV = outline_;
+    v.clear();
+    outlineV.clear();
     float ow = std::max(1.f, px * 0.07f);
     const glm::vec2 offs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
                                {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (auto line : lines) {
-        std::vector<GlyphQuad> g;
+        std::vector<GlyphQuad>& g = glyphs_;
+        g.clear();
         float w = text_.Layout(line, px, weight, &g);
         float x0 = l.align == TextAlign::Left    ? r.min.x
                    : l.align == TextAlign::Right ? r.max.x - w
@@ -583,7 +631,6 @@ void Renderer::DrawLabel(const Label& l) {
             if (l.outline.a > 0.f)
                 for (glm::vec2 o : offs) emit(outlineV, o * ow, l.outline);
             emit(v, {0.f, 0.f}, l.color);
-            ++quads;
         }
         baseline -= lineH;
     }
@@ -592,12 +639,8 @@ void Renderer::DrawLabel(const Label& l) {
     glUniform1i(quad_.U("u_mode"), 2);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
     glBindTexture(GL_TEXTURE_2D, text_.Texture());
-    if (!outlineV.empty()) {
-        Upload(outlineV, quads * 8);
-        glDrawElements(GL_TRIANGLES, GLsizei(quads * 8 * 6), GL_UNSIGNED_INT, nullptr);
-    }
-    Upload(v, quads);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    DrawQuads(outlineV);
+    DrawQuads(v);
 }
 
 void Renderer::DrawUI(Scene& scene) {
@@ -605,16 +648,17 @@ void Renderer::DrawUI(Scene& scene) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (UIElement* e : scene.ui().DrawList()) {
+    scene.ui().DrawList(uiList_);
+    for (UIElement* e : uiList_) {
         ScreenRect r = e->Rect();
         float k = e->Scale();
         if (auto* label = dynamic_cast<Label*>(e)) {
             DrawLabel(*label);
         } else if (auto* img = dynamic_cast<Image*>(e)) {
             glm::vec4 c = img->color;
-            std::string name = img->sprite;
+            const std::string* sprite = &img->sprite;
             if (auto* b = dynamic_cast<Button*>(e)) {
-                if (!b->normalSprite.empty() && !b->IsPressed()) name = b->normalSprite;
+                if (!b->normalSprite.empty() && !b->IsPressed()) sprite = &b->normalSprite;
                 if (b->IsPressed()) {
                     // Pressed: a little smaller and darker, as if pushed in.
                     glm::vec2 centre = r.Center(), half = r.Size() * 0.5f * 0.94f;
@@ -638,6 +682,7 @@ void Renderer::DrawUI(Scene& scene) {
             } else if (img->fillMethod == FillMethod::Radial) {
                 radial = f;
             }
+            const std::string& name = *sprite;
             if (name.empty()) {
                 Quad(p0, p1, uv0, uv1, c, white_, 1, img->cornerRadius * k, img->gradientTop, radial);
             } else {
@@ -696,17 +741,19 @@ struct Hasher {
 };
 }  // namespace
 
-uint64_t Renderer::Signature(Scene& scene) const {
+uint64_t Renderer::Signature(Scene& scene) {
     Hasher h;
     h.Add(scene.ScreenWidth());
     h.Add(scene.ScreenHeight());
     h.Add(Prefs::GetInt("ColourSymbols", 0));
-    for (Camera* c : scene.FindAll<Camera>()) {
+    scene.FindAll(cams_);
+    for (Camera* c : cams_) {
         h.Add(c->ViewMatrix());
         h.Add(c->fieldOfView);
         h.Add(c->backgroundColor);
     }
-    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
+    scene.FindAll(meshRenderers_);
+    for (MeshRenderer* mr : meshRenderers_) {
         h.Add(mr->enabled);
         h.Add(mr->transform().LocalToWorldMatrix());
         for (const MaterialPtr& m : mr->sharedMaterials) {
@@ -717,16 +764,19 @@ uint64_t Renderer::Signature(Scene& scene) const {
             for (auto& [k, t] : m->Textures()) h.Add(t.get());
         }
     }
-    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>()) {
+    scene.FindAll(spriteRenderers_);
+    for (SpriteRenderer* sr : spriteRenderers_) {
         h.Add(sr->transform().LocalToWorldMatrix());
         h.Add(sr->color);
         h.Add(sr->sprite.get());
     }
-    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+    scene.FindAll(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_) {
         h.Add(ps->Particles().size());
         if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
     }
-    for (UIElement* e : scene.ui().DrawList()) {
+    scene.ui().DrawList(uiList_);
+    for (UIElement* e : uiList_) {
         h.Add(e->Rect());
         h.Add(e->color);
         if (auto* l = dynamic_cast<Label*>(e)) h.Str(l->text);

@@ -1,5 +1,7 @@
 // The SDL window: a GL ES 3 context on a real window or on SDL's offscreen driver, input into the
 // scene, frames through the GL renderer, PNG screenshots.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -64,6 +66,14 @@ class SdlWindow : public Window {
         }
         if (mode_ == WindowMode::Window && def.vsync && SDL_GL_SetSwapInterval(1) != 0)
             Log::Info("vsync unavailable; frames are paced by the clock");
+#ifdef M_TRIM_THRESHOLD
+        // A software rasterizer (Mesa's llvmpipe) shades vertices into a buffer it mallocs and frees
+        // on every draw. With glibc's defaults that buffer sits at the top of the heap (or gets its
+        // own mapping), so each free hands the pages back and the next draw faults fresh zeroed
+        // ones in: a fifth of a drawn frame's main-thread time. Fixed thresholds keep them.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
         renderer_ = std::make_unique<gl::Renderer>();
         if (!renderer_->Init()) return false;
         Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -164,13 +174,21 @@ class SdlWindow : public Window {
         return true;
     }
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override {
+        return width_;
+    }
+    int Height() const override {
+        return height_;
+    }
 
-    bool WaitEvents(int timeoutMs) override { return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1; }
+    bool WaitEvents(int timeoutMs) override {
+        return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+    }
 
   private:
-    static int ButtonIndex(Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; }
+    static int ButtonIndex(Uint8 b) {
+        return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0;
+    }
     static std::optional<Key> KeyOf(SDL_Keycode k) {
         switch (k) {
             case SDLK_ESCAPE:
