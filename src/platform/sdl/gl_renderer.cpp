@@ -135,8 +135,8 @@ Renderer::~Renderer() {
 
 // ---- targets and caches ------------------------------------------------------------------------
 
-void Renderer::EnsureTargets(int w, int h) {
-    if (w == w_ && h == h_ && fbo_) return;
+bool Renderer::EnsureTargets(int w, int h) {
+    if (w == w_ && h == h_ && fbo_) return false;
     GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
@@ -160,6 +160,7 @@ void Renderer::EnsureTargets(int w, int h) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the offscreen render target is incomplete");
+    return true;
 }
 
 Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
@@ -198,6 +199,8 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
+    g.lo = lo;
+    g.hi = hi;
     g.centre = (lo + hi) * 0.5f;
     g.radius = glm::length(hi - lo) * 0.5f;
     return &(meshes_[m.get()] = g);
@@ -254,16 +257,9 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
 
 // ---- the world pass ----------------------------------------------------------------------------
 
-void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
+void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
-    EnsureTargets(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glViewport(0, 0, w, h);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.55f, 0.75f, 0.95f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-
+    const bool fresh = EnsureTargets(w, h);
     quadCursor_ = 0;
     scene.FindAll(cams_);
     std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
@@ -271,12 +267,40 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
     for (size_t i = 1; i < cams_.size(); ++i)
         for (size_t j = i; j > 0 && cams_[j]->depth < cams_[j - 1]->depth; --j)
             std::swap(cams_[j], cams_[j - 1]);
+    scene.FindAll(meshRenderers_);
+    scene.FindAll(spriteRenderers_);
+
+    const PixelRect ambientNow = AmbientRect();
+    clip_ = {0, 0, w, h};
+    if (region == Region::Ambient && !fresh) {
+        // Where the ambient renderers were and are: every pixel that can differ from the last frame.
+        clip_ = {std::min(ambientRect_.x0, ambientNow.x0), std::min(ambientRect_.y0, ambientNow.y0),
+                 std::max(ambientRect_.x1, ambientNow.x1), std::max(ambientRect_.y1, ambientNow.y1)};
+        if (ambientRect_.x1 <= ambientRect_.x0 || ambientRect_.y1 <= ambientRect_.y0) clip_ = ambientNow;
+        if (ambientNow.x1 <= ambientNow.x0 || ambientNow.y1 <= ambientNow.y0) clip_ = ambientRect_;
+    }
+    ambientRect_ = ambientNow;
+    const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
+    const bool partial = cw < w || ch < h;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, w, h);
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip_.x0, clip_.y0, cw, ch);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(0.55f, 0.75f, 0.95f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
     for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
     DrawUI(scene);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
+                      clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (partial) glDisable(GL_SCISSOR_TEST);
     if (toScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -305,13 +329,20 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     // The view frustum's planes (inward normals): a mesh whose bounding sphere lies wholly outside
     // one of them would draw no pixel, and on a software rasterizer its vertices are shaded on the
     // main thread all the same.
+    // On a partial frame the sides are those of the redrawn rectangle.
     glm::vec4 planes[6];
     {
         glm::mat4 t = glm::transpose(viewProj);
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = t[3] + t[i];
-            planes[2 * i + 1] = t[3] - t[i];
+        const float lo[2] = {2.f * float(clip_.x0) / float(w_) - 1.f,
+                             2.f * float(clip_.y0) / float(h_) - 1.f};
+        const float hi[2] = {2.f * float(clip_.x1) / float(w_) - 1.f,
+                             2.f * float(clip_.y1) / float(h_) - 1.f};
+        for (int i = 0; i < 2; ++i) {
+            planes[2 * i] = t[i] - lo[i] * t[3];
+            planes[2 * i + 1] = hi[i] * t[3] - t[i];
         }
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
         for (glm::vec4& pl : planes) pl /= std::max(glm::length(glm::vec3(pl)), 1e-12f);
     }
     auto inFrustum = [&](const MeshRenderer& mr) {
@@ -330,7 +361,6 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         glm::vec3 p = o.transform().Position();
         return glm::length(p - camPos);
     };
-    scene.FindAll(meshRenderers_);
     for (MeshRenderer* mr : meshRenderers_) {
         if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh || !inFrustum(*mr)) continue;
         for (const MaterialPtr& m : mr->sharedMaterials)
@@ -338,7 +368,6 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
                 items.push_back(
                     {Item::MeshK, m->renderQueue, dist(mr->gameObject()), items.size(), mr, m.get()});
     }
-    scene.FindAll(spriteRenderers_);
     for (SpriteRenderer* sr : spriteRenderers_)
         if (sr->enabled && sr->sprite && visible(sr->gameObject()))
             items.push_back({Item::SpriteK, kSpriteQueue + sr->sortingOrder, dist(sr->gameObject()),
@@ -378,6 +407,48 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         }
     }
     glDepthMask(GL_TRUE);
+}
+
+Renderer::PixelRect Renderer::AmbientRect() {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool whole = false;
+    for (SpriteRenderer* sr : spriteRenderers_)
+        if (sr->ambient && sr->enabled && sr->sprite) whole = true;  // not bounded here: all of it
+    for (Camera* cam : cams_) {
+        if (whole) break;
+        const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        for (MeshRenderer* mr : meshRenderers_) {
+            if (!mr->ambient || !mr->enabled || !mr->mesh ||
+                !((cam->cullingMask >> (mr->gameObject().Layer() & 31)) & 1u))
+                continue;
+            const GpuMesh* g = MeshFor(mr->mesh);
+            if (!g) continue;
+            const glm::mat4 mvp = viewProj * mr->transform().LocalToWorldMatrix();
+            for (int c = 0; c < 8; ++c) {
+                glm::vec4 p = mvp * glm::vec4(c & 1 ? g->hi.x : g->lo.x, c & 2 ? g->hi.y : g->lo.y,
+                                              c & 4 ? g->hi.z : g->lo.z, 1.f);
+                if (p.w <= 1e-4f) {
+                    whole = true;  // reaches behind the camera: its projection is unbounded
+                    break;
+                }
+                const float px = (p.x / p.w * 0.5f + 0.5f) * float(w_),
+                            py = (p.y / p.w * 0.5f + 0.5f) * float(h_);
+                x0 = std::min(x0, px);
+                y0 = std::min(y0, py);
+                x1 = std::max(x1, px);
+                y1 = std::max(y1, py);
+            }
+            if (whole) break;
+        }
+    }
+    if (whole) return {0, 0, w_, h_};
+    if (x1 < x0) return {};
+    // Two pixels round it for filtering and antialiased edges.
+    auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w_); };
+    auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h_); };
+    PixelRect r{clampX(x0 - 2.f), clampY(y0 - 2.f), clampX(x1 + 3.f), clampY(y1 + 3.f)};
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
+    return r;
 }
 
 void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
@@ -741,8 +812,8 @@ struct Hasher {
 };
 }  // namespace
 
-uint64_t Renderer::Signature(Scene& scene) {
-    Hasher h;
+Renderer::FrameSignature Renderer::Signature(Scene& scene) {
+    Hasher h, ambient;
     h.Add(scene.ScreenWidth());
     h.Add(scene.ScreenHeight());
     h.Add(Prefs::GetInt("ColourSymbols", 0));
@@ -754,21 +825,25 @@ uint64_t Renderer::Signature(Scene& scene) {
     }
     scene.FindAll(meshRenderers_);
     for (MeshRenderer* mr : meshRenderers_) {
-        h.Add(mr->enabled);
-        h.Add(mr->transform().LocalToWorldMatrix());
+        Hasher& into = mr->ambient ? ambient : h;
+        h.Add(mr->ambient);
+        into.Add(mr->enabled);
+        into.Add(mr->transform().LocalToWorldMatrix());
         for (const MaterialPtr& m : mr->sharedMaterials) {
             if (!m) continue;
-            h.Add(m->color);
-            h.Add(m->renderQueue);
-            for (auto& [k, v] : m->Floats()) h.Add(v);
-            for (auto& [k, t] : m->Textures()) h.Add(t.get());
+            into.Add(m->color);
+            into.Add(m->renderQueue);
+            for (auto& [k, v] : m->Floats()) into.Add(v);
+            for (auto& [k, t] : m->Textures()) into.Add(t.get());
         }
     }
     scene.FindAll(spriteRenderers_);
     for (SpriteRenderer* sr : spriteRenderers_) {
-        h.Add(sr->transform().LocalToWorldMatrix());
-        h.Add(sr->color);
-        h.Add(sr->sprite.get());
+        Hasher& into = sr->ambient ? ambient : h;
+        h.Add(sr->ambient);
+        into.Add(sr->transform().LocalToWorldMatrix());
+        into.Add(sr->color);
+        into.Add(sr->sprite.get());
     }
     scene.FindAll(particleSystems_);
     for (ParticleSystem* ps : particleSystems_) {
@@ -790,7 +865,7 @@ uint64_t Renderer::Signature(Scene& scene) {
         }
         if (auto* p = dynamic_cast<ProgressBar*>(e)) h.Add(p->value);
     }
-    return h.h;
+    return {h.h, ambient.h};
 }
 
 }  // namespace engine::gl

@@ -31,13 +31,21 @@ class Renderer {
 
     // Compiles the programs and loads the font; false (with a log line) when GL is unusable.
     bool Init();
+    // Which part of the picture a frame draws anew. Ambient: only the rectangle the ambient
+    // renderers covered in the last frame or cover now; the rest keeps the last frame, which is
+    // right only when nothing else changed since (the window checks that by the signature).
+    enum class Region { Whole, Ambient };
     // Draws one frame at w x h pixels into the offscreen target; toScreen also copies it to the
     // default framebuffer.
-    void Draw(Scene& scene, int w, int h, bool toScreen);
+    void Draw(Scene& scene, int w, int h, bool toScreen, Region region = Region::Whole);
     // The last frame as RGBA rows, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
-    // A hash of everything a frame would show: equal values mean the frame would look the same.
-    uint64_t Signature(Scene& scene);
+    // Hashes of everything a frame would show, the ambient renderers apart: equal values mean the
+    // frame would look the same.
+    struct FrameSignature {
+        uint64_t scene = 0, ambient = 0;
+    };
+    FrameSignature Signature(Scene& scene);
 
   private:
     struct Program {
@@ -49,7 +57,8 @@ class Renderer {
         std::weak_ptr<const Mesh> src;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
-        glm::vec3 centre{0.f};  // local bounding sphere, for culling what the camera cannot see
+        glm::vec3 lo{0.f}, hi{0.f};  // local bounds, for culling what the camera cannot see
+        glm::vec3 centre{0.f};
         float radius = 0.f;
     };
     struct GpuTexture {
@@ -73,8 +82,14 @@ class Renderer {
         const ParticleSystem* particles = nullptr;
     };
 
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bottom-left origin, max exclusive
+    };
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
-    void EnsureTargets(int w, int h);
+    // True when the targets were (re)made: their content is then undefined.
+    bool EnsureTargets(int w, int h);
+    // Where the ambient renderers land on screen now, over every camera that draws them.
+    PixelRect AmbientRect();
     GpuMesh* MeshFor(const MeshPtr& m);
     GLuint TextureFor(const TexturePtr& t);
     const GpuSprite& SpriteFor(const std::string& name);
@@ -111,6 +126,8 @@ class Renderer {
     GLuint white_ = 0;
     int w_ = 0, h_ = 0, samples_ = 4;
     glm::mat4 uiProj_{1.f};
+    PixelRect clip_;         // what this frame draws anew
+    PixelRect ambientRect_;  // where the ambient renderers are in the picture the target holds
     bool symbols_ = false;
     TextAtlas text_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -18,10 +18,14 @@
 #include "platform/scene.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/time.h"
 #include "platform/window.h"
 
 namespace engine {
 namespace {
+
+// Ambient-only changes are drawn at 8 frames a second: slow motion still reads as motion.
+constexpr double kAmbientFrameSeconds = 1.0 / 8.0;
 
 class SdlWindow : public Window {
   public:
@@ -142,16 +146,24 @@ class SdlWindow : public Window {
 
     Present Render(Scene& scene) override {
         bool onScreen = mode_ == WindowMode::Window;
+        const double now = Time::clock().Now();
+        auto region = gl::Renderer::Region::Whole;
         if (onScreen) {
             // Nothing moved and nobody touched anything: keep the last frame instead of drawing the
-            // same picture again (the loop then waits for input or the next frame).
-            uint64_t sig = renderer_->Signature(scene);
-            if (drawn_ && sig == lastSignature_ && !input_) return Present::Unchanged;
+            // same picture again (the loop then waits for input or the next frame). When only
+            // ambient renderers moved, the picture is brought up to date at a lower rate.
+            const auto sig = renderer_->Signature(scene);
+            if (drawn_ && !input_ && sig.scene == lastSignature_.scene) {
+                if (sig.ambient == lastSignature_.ambient) return Present::Unchanged;
+                if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
+                region = gl::Renderer::Region::Ambient;
+            }
             lastSignature_ = sig;
         }
         input_ = false;
-        renderer_->Draw(scene, width_, height_, onScreen);
+        renderer_->Draw(scene, width_, height_, onScreen, region);
         drawn_ = true;
+        lastDrawn_ = now;
         if (onScreen)
             SDL_GL_SwapWindow(win_);
         else
@@ -225,7 +237,8 @@ class SdlWindow : public Window {
     std::unique_ptr<gl::Renderer> renderer_;
     int width_ = 0, height_ = 0;
     bool drawn_ = false, input_ = true;
-    uint64_t lastSignature_ = 0;
+    gl::Renderer::FrameSignature lastSignature_;
+    double lastDrawn_ = 0.0;
 };
 
 }  // namespace
