@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -10,7 +11,9 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "app/script_runner.h"
 #include "app/shots.h"
+#include "app/trace.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -69,7 +72,23 @@ int RunApp(const AppOptions& opt) {
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
     }
-    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty();
+    // The script is read before anything starts, so a broken one changes nothing.
+    std::vector<ScriptAction> actions;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "decant: cannot read the script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
+        auto parsed = ParseScript(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "decant: %s: %s\n", opt.script.c_str(), error.c_str());
+            return 2;
+        }
+        actions = std::move(*parsed);
+    }
+    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty() || !opt.script.empty();
     bool simulated = bounded || mode == engine::WindowMode::Offscreen || opt.headless;
     if (simulated)
         engine::Time::Install(std::make_shared<engine::SimulatedClock>());
@@ -90,6 +109,15 @@ int RunApp(const AppOptions& opt) {
     BuildGameScene(scene, refs);
     const double sceneMs = MsSince(t0);
 
+    std::unique_ptr<Trace> trace;
+    if (opt.trace) trace = std::make_unique<Trace>(scene, refs);
+    std::unique_ptr<ScriptRunner> script;
+    if (!opt.script.empty()) {
+        script = std::make_unique<ScriptRunner>(scene, refs, std::move(actions));
+        script->screenshot = [&window](const std::string& file) {
+            return window && window->Screenshot(file);
+        };
+    }
     std::unique_ptr<Autoplay> bot;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
     if (opt.autoplay || isDemo) {
@@ -116,6 +144,7 @@ int RunApp(const AppOptions& opt) {
         if (window && !window->PumpEvents(scene)) break;
         if (bot && !bot->Step()) break;
         if (shot && !shot->Step(scene, refs)) break;
+        if (script && !script->Step()) break;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
             scene.Tick(fixedDt);
@@ -125,6 +154,7 @@ int RunApp(const AppOptions& opt) {
             last = now;
             scene.Tick(dt);
         }
+        if (trace) trace->AfterFrame();
         if (window) {
             scene.SetScreenSize(window->Width(), window->Height());
             window->Render(scene);
@@ -146,7 +176,8 @@ int RunApp(const AppOptions& opt) {
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))
         engine::Log::Error("screenshot " + opt.screenshot + " could not be written");
     int status = 0;
-    if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
+    if ((bot && !bot->Succeeded()) || (shot && shot->Failed()) || (script && script->Missing() > 0))
+        status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
     return status;

@@ -16,5 +16,7 @@ void BuildSession(engine::Scene& scene, GameSceneRefs& refs);
 void BuildRoom(engine::Scene& scene, GameSceneRefs& refs);
 // The play screen's head-up display, menu, rating dialog and win panel.
 void BuildScreens(engine::Scene& scene, GameSceneRefs& refs);
+// Connects the signals lower components raise to the higher components that answer them.
+void WireSignals(engine::Scene& scene, GameSceneRefs& refs);
 
 }  // namespace decant
