@@ -81,7 +81,8 @@ struct PlayingScene {
         scene = std::make_unique<engine::Scene>();
         scene->SetScreenSize(window->Width(), window->Height());
         decant::BuildGameScene(*scene, refs);
-        bot = std::make_unique<decant::Autoplay>(*scene, refs, decant::AutoplayOptions{.levels = -1, .classic = false});
+        bot = std::make_unique<decant::Autoplay>(*scene, refs,
+                                                 decant::AutoplayOptions{.levels = -1, .classic = false});
         return true;
     }
     bool Frame() {

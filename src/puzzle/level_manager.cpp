@@ -121,7 +121,7 @@ void LevelManager::LoadLevel(int lvID) {
 
     auto& sc = scene();
     // The board's tubes are kept for this load's board (BuildBoard resets and reuses them).
-    spareTubes_.insert(spareTubes_.end(), tubes.begin(), tubes.end());
+    for (Tube* t : tubes) spareTubes_.emplace_back(t);
     // Every required tube goes, also when the pattern had more of them than the board has tubes.
     for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
 
@@ -145,6 +145,8 @@ void LevelManager::LoadLevel(int lvID) {
         engine::Log::Error(std::string("LevelManager: level ") + std::to_string(lvID) +
                            " is malformed: " + e.what());
     }
+    // What this board did not take waits, reset and out of sight, for a bigger one.
+    ParkSpareTubes();
     PlaceHand();
 
     const int shown = PrefsUtils::CurrentShownLevel();
@@ -199,21 +201,21 @@ void LevelManager::BuildBoard() {
         t->Init(true);
         tubes.push_back(t);
     }
-    ParkSpareTubes();
 }
 
 Tube* LevelManager::TakeSpareTube(int skin, engine::GameObject& board) {
     if (skin != spareSkin_) {
         // Another skin: the kept tubes are of the old one.
-        for (Tube* t : spareTubes_) scene().Destroy(t->gameObject());
+        for (const auto& w : spareTubes_)
+            if (Tube* t = w.Get()) scene().Destroy(t->gameObject());
         spareTubes_.clear();
         spareSkin_ = skin;
     }
     while (!spareTubes_.empty()) {
         // In board order, so a reused board lists its tubes as a fresh one does.
-        Tube* t = spareTubes_.front();
+        Tube* t = spareTubes_.front().Get();
         spareTubes_.erase(spareTubes_.begin());
-        if (t->gameObject().IsDestroyed() || t->gameObject().Parent() != &board) continue;
+        if (!t || t->gameObject().Parent() != &board) continue;
         t->ResetToFresh();
         t->gameObject().SetActive(true);
         return t;
@@ -222,7 +224,9 @@ Tube* LevelManager::TakeSpareTube(int skin, engine::GameObject& board) {
 }
 
 void LevelManager::ParkSpareTubes() {
-    for (Tube* t : spareTubes_) {
+    std::erase_if(spareTubes_, [](const engine::Weak<Tube>& w) { return !w.Get(); });
+    for (const auto& w : spareTubes_) {
+        Tube* t = w.Get();
         t->ResetToFresh();
         t->gameObject().SetActive(false);
     }

@@ -88,7 +88,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
   private:
     // Board tubes of the last levels, kept for the next load (reset, not rebuilt from the template);
     // those the board does not use wait inactive.
-    std::vector<Tube*> spareTubes_;
+    std::vector<engine::Weak<Tube>> spareTubes_;
     int spareSkin_ = 0;
     Tube* TakeSpareTube(int skin, engine::GameObject& board);
     void ParkSpareTubes();
