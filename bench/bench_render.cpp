@@ -31,6 +31,12 @@ thread_local bool tCounting = false;
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// The replacements below pair malloc with free; GCC, inlining them at a new/delete pair, sees only
+// operator new against free and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 // Every allocation of the program passes here; only those of a thread inside a counted span count.
 void* operator new(std::size_t n) {
     if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
