@@ -10,8 +10,11 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/sdl/gl_renderer.h"
 #include "platform/window.h"
+
+// Builds without the SDL backend (the TSan one) have no GL renderer to test.
+#if defined(DECANT_WITH_SDL)
+#include "platform/sdl/gl_renderer.h"
 
 namespace {
 
@@ -107,3 +110,4 @@ TEST_F(PartialRedraw, EverythingOutsideTheAmbientRectangleKeepsTheLastFrame) {
 }
 
 }  // namespace
+#endif
