@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_room.h"
+#include "app/bot_chests.h"
 #include "app/bot_shop.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
@@ -56,7 +58,12 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o), shop(s, r) {
+    // Visits to the room between levels (bot_room.cpp); at most one per won level.
+    std::unique_ptr<RoomVisit> room;
+    bool roomTried = false;
+
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o)
+        : scene(s), refs(r), options(o), shop(s, r), room(std::make_unique<RoomVisit>(s, r)) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -271,6 +278,7 @@ struct Autoplay::Impl {
 
     void Won() {
         ++played;
+        roomTried = false;
         if (options.currentOnly) {
             phase = Phase::Done;
             return;
@@ -295,10 +303,8 @@ struct Autoplay::Impl {
             if (!p) return;
             coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
             Report();
-            if (played >= target) {
-                phase = Phase::Done;
-                return;
-            }
+            // After the last level the bot still goes through the chest screens, then stops.
+            finishing = played >= target;
             waitLoad = lm()->LoadCount();
             Tap(*p);
         } else {
@@ -324,9 +330,26 @@ struct Autoplay::Impl {
             Fail("no board in the scene");
             return false;
         }
+        if (room->Busy()) {
+            switch (room->Step()) {
+                case RoomVisit::Result::Running:
+                    return true;
+                case RoomVisit::Result::Enter:
+                    phase = Phase::Enter;
+                    return true;
+                case RoomVisit::Result::Reloaded:
+                    StartLevel();
+                    return true;
+            }
+        }
         if (++frames > kFrameBudget) {
             Fail("frame budget spent");
             return false;
+        }
+        if (chests.Step([this](glm::vec2 p) { Tap(p); })) return true;
+        if (finishing && phase == Phase::WaitLoaded && !pendingUp && !scene.ui().ButtonPoint("Btn_Next")) {
+            phase = Phase::Done;
+            return pendingUp.has_value();
         }
         switch (phase) {
             case Phase::Enter:
@@ -339,8 +362,14 @@ struct Autoplay::Impl {
             case Phase::WaitLoaded:
                 if (!options.currentOnly && shop.Step()) break;
                 if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
-                    !lm()->tubes.empty())
-                    StartLevel();
+                    !lm()->tubes.empty()) {
+                    if (!roomTried && !options.currentOnly && room->Wanted()) {
+                        roomTried = true;
+                        room->Start();
+                    } else {
+                        StartLevel();
+                    }
+                }
                 break;
             case Phase::WaitOpen:
                 if (gm()->IsWin) {
@@ -367,7 +396,9 @@ struct Autoplay::Impl {
         return phase != Phase::Done || pendingUp.has_value();
     }
 
-    std::string coinsNote;  // " coins <c>" when a win panel reports its coins
+    ChestBot chests{scene};
+    bool finishing = false;  // the last level's Next was pressed
+    std::string coinsNote;   // " coins <c>" when a win panel reports its coins
     std::function<void(int, int)> onWon;
 };
 

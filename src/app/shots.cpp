@@ -13,6 +13,8 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "decoration/bg_controller.h"
+#include "progress/chest_controller.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -22,14 +24,23 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 11> kShots = {
-    "home", "play", "menu", "win", "level1", "pour", "complete", "tubes14", "symbols", "shop", "shop_deco"};
+constexpr std::array<std::string_view, 17> kShots = {
+    "home",       "play",    "menu",    "win",    "level1",     "pour",
+    "complete",   "tubes14", "symbols", "shop",   "shop_deco",  "chest_progress",
+    "key_chests", "room0",   "room8",   "room16", "option_grid"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
 // Frames: the mode button is pressed at kPress; the camera flight and the board's entry are over
 // by kBoard.
 constexpr long kPress = 10, kBoard = 160;
+// The chest shots win this new-mode level: the shown level stays at most 4, so the first chest
+// opened holds a decoration icon.
+constexpr int kChestLevel = 3;
+
+bool IsChestShot(std::string_view n) {
+    return n == "chest_progress" || n == "key_chests";
+}
 
 bool IsBoardShot(std::string_view n) {
     return n == "level1" || n == "tubes14" || n == "symbols";
@@ -58,7 +69,7 @@ bool ShotScript::Known(std::string_view name) {
 
 ShotScript::ShotScript(std::string name, bool classic) : name_(std::move(name)), classic_(classic) {
     // The board states are new-mode levels whatever --mode says.
-    if (IsBoardShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
+    if (IsBoardShot(name_) || IsChestShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
 }
 
 ShotScript::~ShotScript() = default;
@@ -68,12 +79,35 @@ void ShotScript::Prepare() {
     if (name_ == "level1") level = 1;
     if (name_ == "pour" || name_ == "complete" || name_ == "symbols") level = kBusyLevel;
     if (name_ == "tubes14") level = kFourteenTubeLevel;
+    if (IsChestShot(name_)) {
+        level = kChestLevel;
+        // Two levels' worth of experience; one gain short of a full bar for the room.
+        PrefsUtils::Exp(name_ == "key_chests" ? 96 : 44);
+        PrefsUtils::Free(3);
+    }
     if (level > 0) {
         // The keys themselves: the Level1 setter is the level-advance rule, not a plain store.
         engine::Prefs::SetInt("Level", level);
         PrefsUtils::CurrentLevel2(level);
     }
     assets::ColourSymbolsOn(name_ == "symbols");
+    // The room with that many items placed, in index order, as claims would have saved them.
+    int placed = -1;
+    if (name_ == "room0") placed = 0;
+    if (name_ == "room8") placed = 8;
+    if (name_ == "room16") placed = 16;
+    if (name_ == "option_grid") placed = 3;
+    if (placed >= 0) {
+        for (int i = 0; i < placed; ++i) engine::Prefs::SetInt(BgController::UnlockKey(i), i);
+        PrefsUtils::LastDecoration(placed - 1);
+    }
+    if (name_ == "option_grid") {
+        // Decorating opens past level 2; enough coins for the piece the grid picks.
+        engine::Prefs::SetInt("Level", 6);
+        PrefsUtils::CurrentLevel2(6);
+        PrefsUtils::Free(3);
+        PrefsUtils::Money(600, "shot");
+    }
     if (name_ == "shop" || name_ == "shop_deco") {
         // Some progress to show: coins for one unlock, a second skin owned, a few badges.
         engine::Prefs::SetInt("Money", 5200);
@@ -88,6 +122,18 @@ bool ShotScript::Pouring() const {
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
     return false;
+}
+
+bool ShotScript::ChestsMidway(engine::Scene& scene) const {
+    // Two prizes shown and the third chest just revealed.
+    engine::GameObject* room = scene.Find("ChestRoom");
+    if (!room || !room->activeInHierarchy()) return false;
+    int shown = 0;
+    for (int i = 0; i < room->ChildCount(); ++i) {
+        auto* c = room->Child(i).GetComponent<ChestController>();
+        if (c && c->reward && c->reward->activeSelf()) ++shown;
+    }
+    return shown >= 3;
 }
 
 bool ShotScript::TubeCompleted() const {
@@ -105,7 +151,11 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     auto press = [&](const char* button, long at) { PressButtonAt(scene, button, frame, at); };
     const char* modeButton = ModeButton(classic_);
 
-    if (name_ == "home") return frame < 30;
+    if (name_ == "home" || name_.starts_with("room")) return frame < 40;
+    if (name_ == "option_grid") {
+        press("Btn_DecoMode", 10);
+        return frame < 40;
+    }
     if (name_ == "play" || IsBoardShot(name_)) {
         press(modeButton, kPress);
         return frame < kBoard;
@@ -138,6 +188,18 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     }
     if (name_ == "complete" && TubeCompleted()) {
         settle_ = 40;  // the tick's appear animation and the burst
+        return true;
+    }
+    if (name_ == "win" && scene.ui().ButtonPoint("Btn_Next")) {
+        settle_ = 40;  // the win panel's coins fly
+        return true;
+    }
+    if (name_ == "chest_progress" && scene.Find("ChestProgress")->activeSelf()) {
+        settle_ = 80;  // the bar's delay and its fill
+        return true;
+    }
+    if (name_ == "key_chests" && ChestsMidway(scene)) {
+        settle_ = 24;  // the last prize's coins in the air
         return true;
     }
     if (bot_->Step()) return true;

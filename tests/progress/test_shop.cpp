@@ -354,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShopClose, ::testing::Values("Btn_NewMode", 
                          [](const auto& info) { return std::string(info.param).substr(4); });
 
 TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
+    PrefsUtils::Free(3);  // no gift item offer after the chest screen
     Coins(3000);
     Enter();
     // The shop opened in the moments between the win and the win screen.
@@ -370,6 +371,7 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
     Frames(1);
     ASSERT_TRUE(Press("Btn_Next"));
+    ASSERT_TRUE(Press("Btn_ChestNext"));  // the chest progress screen comes between
     ASSERT_TRUE(Until([&] { return !Gm().IsWait && scene->ui().ButtonPoint("Btn_Shop").has_value(); }));
     EXPECT_TRUE(Ui().isWaitRandom);
     Open();

@@ -1,4 +1,5 @@
 // The canvas and its screens, and the wiring between them and the shell's controllers.
+#include "app/scene/deco_panels.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 #include "platform/camera.h"
@@ -24,6 +25,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     BuildPlayHud(canvasObj, refs, s);
     BuildWinPanel(canvasObj, refs, s);
     BuildShop(canvasObj, refs, s);
+    BuildKeyChests(canvasObj, refs, s);
+    BuildChestProgress(canvasObj, refs, s);
     BuildMenu(canvasObj, refs, s);
     BuildRateDialog(canvasObj, refs, s);
 
@@ -39,6 +42,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.menuBtn = s.menuButton;
     ui.shopBtn = s.shopButton;
     ui.winUI = s.win;
+    // The win panel's Next goes through the chest progress screen.
+    ui.chestUi = s.chestProgress;
     ui.UISceneView = s.homeView;
     ui.character = refs.character;
     ui.cam = refs.camera;
@@ -68,6 +73,12 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         s.newModeButton->AddListener([ct] { ct->_newmode(); });
         s.backButton->AddListener([ct] { ct->back(); });
     }
+    // The decoration screens lie above every other screen.
+    DecoScreens deco{.homeView = s.homeView};
+    BuildDecoPanels(scene, refs, deco);
+    // The chest screens hand their gift items to the decoration panel built above.
+    WireChestScreens(refs, s);
+
     // The scene starts at the room.
     s.ingame->SetActive(false);
 }

@@ -6,8 +6,10 @@
 #include "ads/ads_helper.h"
 #include "app/scene/screens.h"
 #include "backend/game_helper.h"
+#include "decoration/bg_controller.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
+#include "progress/info_chest_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
@@ -37,8 +39,17 @@ void ShowChestInfo() {
 void ShowRate() {
     if (UIManager::Instance) UIManager::Instance->ShowRate();
 }
+// The preview panel after a paid claim, with the next item's model in it.
+void ShowDecoPreview() {
+    if (cameraTransition::Instance) cameraTransition::Instance->Show_panel_deco_preview();
+    if (BgController::Instance) BgController::Instance->Show_preview_deco();
+}
 bool CameraAtBoard() {
     return cameraTransition::Instance && cameraTransition::Instance->isPlay;
+}
+// The chest screen's gift item k: the decoration panel with its model (the play screen's offer).
+void OfferGiftItem(int k) {
+    if (UIManager::Instance) UIManager::Instance->GiveDecoItem(k);
 }
 void ShowAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
@@ -58,6 +69,12 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
         refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
         refs.winPanel->ShowRate.connect(ShowRate);
     }
+    if (refs.chestInfo) {
+        refs.chestInfo->isPlay = CameraAtBoard;
+        refs.chestInfo->onFreeDeco = OfferGiftItem;
+    }
+    // decoration -> shell
+    if (refs.decoration) refs.decoration->Show_panel_deco_preview.connect(ShowDecoPreview);
     // ads -> puzzle
     if (AdsHelper::Instance)
         AdsHelper::Instance->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });

@@ -267,6 +267,11 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     for (size_t i = 1; i < cams_.size(); ++i)
         for (size_t j = i; j > 0 && cams_[j]->depth < cams_[j - 1]->depth; --j)
             std::swap(cams_[j], cams_[j - 1]);
+    // Overlay cameras draw after the UI.
+    overlays_.clear();
+    for (Camera* c : cams_)
+        if (c->overlay) overlays_.push_back(c);
+    std::erase_if(cams_, [](Camera* c) { return c->overlay; });
     scene.FindAll(meshRenderers_);
     scene.FindAll(spriteRenderers_);
 
@@ -295,6 +300,7 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
     for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
     DrawUI(scene);
+    for (Camera* c : overlays_) DrawCamera(scene, *c, false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -321,6 +327,7 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         glEnable(GL_BLEND);
         Quad({0, 0}, {float(w_), float(h_)}, {0, 0}, {1, 1}, bottom, white_, 1, 0.f, top);
     }
+    glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
     glClear(GL_DEPTH_BUFFER_BIT);
 
     std::vector<Item>& items = items_;
@@ -414,8 +421,8 @@ Renderer::PixelRect Renderer::AmbientRect() {
     bool whole = false;
     for (SpriteRenderer* sr : spriteRenderers_)
         if (sr->ambient && sr->enabled && sr->sprite) whole = true;  // not bounded here: all of it
-    for (Camera* cam : cams_) {
-        if (whole) break;
+    for (size_t i = 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
+        Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
         const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
         for (MeshRenderer* mr : meshRenderers_) {
             if (!mr->ambient || !mr->enabled || !mr->mesh ||

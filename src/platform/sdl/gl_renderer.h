@@ -112,7 +112,7 @@ class Renderer {
     size_t quadCapacity_ = 0;  // of the vertex and index buffers, in quads
     size_t quadCursor_ = 0;    // quads of this frame already streamed
     // Scratch kept between frames so that a drawn frame allocates nothing once they have grown.
-    std::vector<Camera*> cams_;
+    std::vector<Camera*> cams_, overlays_;
     std::vector<Item> items_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
