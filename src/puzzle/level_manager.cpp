@@ -131,10 +131,8 @@ void LevelManager::LoadLevel(int lvID) {
     complete = {};
 
     auto& sc = scene();
-    for (size_t i = 0; i < tubes.size(); ++i) {
-        sc.tweens().KillObject(tubes[i]->gameObject().Id());
-        sc.Destroy(tubes[i]->gameObject());
-    }
+    // The board's tubes are kept for this load's board (BuildBoard resets and reuses them).
+    for (Tube* t : tubes) spareTubes_.emplace_back(t);
     // Every required tube goes, also when the pattern had more of them than the board has tubes.
     for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
 
@@ -158,6 +156,8 @@ void LevelManager::LoadLevel(int lvID) {
         engine::Log::Error(std::string("LevelManager: level ") + std::to_string(lvID) +
                            " is malformed: " + e.what());
     }
+    // What this board did not take waits, reset and out of sight, for a bigger one.
+    ParkSpareTubes();
     PlaceHand();
 
     const int shown = PrefsUtils::CurrentShownLevel();
@@ -200,13 +200,46 @@ void LevelManager::BuildBoard() {
     }
     const int m = static_cast<int>(leveData.data.size());
     for (int k = 0; k < m; ++k) {
-        engine::GameObject& obj = sc.Instantiate(tubeTemplates[skin - 1], board);
-        Tube* t = obj.GetComponent<Tube>();
-        if (!t) continue;
+        Tube* t = TakeSpareTube(skin, *board);
+        if (!t) {
+            engine::GameObject& obj = sc.Instantiate(tubeTemplates[skin - 1], board);
+            t = obj.GetComponent<Tube>();
+            if (!t) continue;
+            t->RecordFresh();
+        }
         t->tubeColors = leveData.data[k]._items;
-        obj.transform().LocalPosition(BoardPosition(k, m));
+        t->transform().LocalPosition(BoardPosition(k, m));
         t->Init(true);
         tubes.push_back(t);
+    }
+}
+
+Tube* LevelManager::TakeSpareTube(int skin, engine::GameObject& board) {
+    if (skin != spareSkin_) {
+        // Another skin: the kept tubes are of the old one.
+        for (const auto& w : spareTubes_)
+            if (Tube* t = w.Get()) scene().Destroy(t->gameObject());
+        spareTubes_.clear();
+        spareSkin_ = skin;
+    }
+    while (!spareTubes_.empty()) {
+        // In board order, so a reused board lists its tubes as a fresh one does.
+        Tube* t = spareTubes_.front().Get();
+        spareTubes_.erase(spareTubes_.begin());
+        if (!t || t->gameObject().Parent() != &board) continue;
+        t->ResetToFresh();
+        t->gameObject().SetActive(true);
+        return t;
+    }
+    return nullptr;
+}
+
+void LevelManager::ParkSpareTubes() {
+    std::erase_if(spareTubes_, [](const engine::Weak<Tube>& w) { return !w.Get(); });
+    for (const auto& w : spareTubes_) {
+        Tube* t = w.Get();
+        t->ResetToFresh();
+        t->gameObject().SetActive(false);
     }
 }
 
