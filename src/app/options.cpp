@@ -27,6 +27,8 @@ std::string Usage() {
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
            "  --mode classic|new    the mode to autoplay (default new)\n"
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
+           "  --backend URL         the backend's base address (default: backend.json in the data\n"
+           "                        folder, else none: nothing is sent)\n"
            "  --shot NAME           open a screen (home, play, menu, win) or reach a board state\n"
            "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
            "                        --data-dir it starts from a fresh save in memory\n";
@@ -50,12 +52,19 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot" || a == "--start-mode") {
+                   a == "--shot" || a == "--start-mode" || a == "--backend") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
+            if (a == "--backend") {
+                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                    error = "--backend takes an http:// or https:// address";
+                    return std::nullopt;
+                }
+                o.backend = *v;
+            }
             if (a == "--shot") {
                 if (!ShotScript::Known(*v)) {
                     error = "--shot takes one of " + std::string(ShotScript::kNames);

@@ -10,8 +10,11 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "app/scene/screens.h"
 #include "app/shots.h"
+#include "backend/api_manager.h"
 #include "platform/analytics_sdk.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -37,6 +40,9 @@ bool HasDisplay() {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
+// Frames a bounded run may add at its end for requests still in flight (each is answered by the
+// next frame under the simulated clock; answers may send more, as the event queue drains).
+constexpr int kDrainFrames = 600;
 
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -58,6 +64,10 @@ int RunApp(const AppOptions& opt) {
     else
         engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
     if (shot) shot->Prepare();
+    std::string settingsError;
+    if (!ApiManager::LoadSettings(engine::Resources::persistentDataPath() + "/backend.json", settingsError))
+        engine::Log::Warning("backend settings ignored: " + settingsError);
+    if (!opt.backend.empty()) ApiManager::SetBaseAddress(opt.backend);
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
                                         std::chrono::system_clock::now().time_since_epoch().count()));
@@ -88,6 +98,10 @@ int RunApp(const AppOptions& opt) {
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
+    // A player's start shows the loading screen; the bot and the shots drive the screens at once.
+    if ((!opt.autoplay && opt.shot.empty() && !opt.startClassic && (window || bounded)) ||
+        opt.shot == "loading")
+        BuildLoadingScreen(scene, refs);
     const double sceneMs = MsSince(t0);
 
     std::unique_ptr<Autoplay> bot;
@@ -141,6 +155,18 @@ int RunApp(const AppOptions& opt) {
             engine::Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(t0))) +
                               " ms (window at " + std::to_string(static_cast<int>(windowMs)) + ", scene at " +
                               std::to_string(static_cast<int>(sceneMs)) + ")");
+        }
+    }
+    // A bounded run ends once its requests in flight have been answered or timed out (a download
+    // started near the end still installs); their answers may start more, up to a bound.
+    if (simulated && engine::Http::InFlight() > 0) {
+        // Until two frames in a row began with nothing in flight: the answers' own work (a routine
+        // that resumes on the frame after its answer) is done too.
+        int quiet = 0;
+        for (int extra = 0; extra < kDrainFrames && quiet < 2; ++extra) {
+            const bool busy = engine::Http::InFlight() > 0;
+            scene.Tick(fixedDt);
+            quiet = busy ? 0 : quiet + 1;
         }
     }
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))

@@ -22,8 +22,8 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 9> kShots = {"home", "play",     "menu",    "win",    "level1",
-                                                    "pour", "complete", "tubes14", "symbols"};
+constexpr std::array<std::string_view, 10> kShots = {"home", "play",     "menu",    "win",     "level1",
+                                                     "pour", "complete", "tubes14", "symbols", "loading"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -100,6 +100,7 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     const char* modeButton = ModeButton(classic_);
 
     if (name_ == "home") return frame < 30;
+    if (name_ == "loading") return frame < 165;  // a little over half the bar
     if (name_ == "play" || IsBoardShot(name_)) {
         press(modeButton, kPress);
         return frame < kBoard;

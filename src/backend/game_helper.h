@@ -1,5 +1,7 @@
 #pragma once
 // The maker's device plugin calls the game makes: vibration, app-open ad, review and store page.
+#include <string>
+
 #include "platform/device.h"
 
 namespace decant {
@@ -11,6 +13,12 @@ class GameHelper {
     static void showAppOpenAd();
     static void appReview();
     static void rate();
+    // The ids the backend reports: plain strings, each possibly empty until the platform knows it.
+    static std::string deviceId() { return engine::Device::Plugin().DeviceId(); }
+    static std::string advertisingId() { return engine::Device::Plugin().AdvertisingId(); }
+    static std::string countryCode() { return engine::Device::Plugin().CountryCode(); }
+    // Starts the install report (and again once the advertising id becomes known).
+    static void Start();
 };
 
 }  // namespace decant

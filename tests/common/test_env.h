@@ -12,9 +12,14 @@
 #include <string>
 
 #include "ads/ads_helper.h"
+#include "backend/api_endpoints.h"
+#include "backend/api_manager.h"
 #include "backend/fir_helper.h"
+#include "backend/log_event_api.h"
+#include "backend/log_install_api.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -52,8 +57,12 @@ class TestEnv {
         decant::GameManager::showStartAds(false);
         decant::DelayedStartLauncher::ResetForTests();
         decant::FIRhelper::ResetForTests();
+        ResetBackend();
     }
     ~TestEnv() {
+        // Answers still on their way must not reach the next test's scene.
+        if (engine::Http::InFlight() > 0) engine::Http::Client().WaitIdle();
+        ResetBackend();
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();
         decant::AdsHelper::SimulateFill(false);
@@ -62,6 +71,12 @@ class TestEnv {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         engine::Log::SetEcho(engine::Log::Echo::Stderr);
+    }
+    static void ResetBackend() {
+        decant::ApiManager::ResetSettings();
+        decant::LogEventApi::ResetForTests();
+        decant::LogInstallApi::ResetForTests();
+        decant::UpdateGcmApi::ResetForTests();
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
