@@ -10,7 +10,8 @@ constexpr int kReported = 10;
 }  // namespace
 
 void LogInstallApi::check() {
-    if (engine::Prefs::GetInt(kStateKey, 0) > 2 || isRequesting ||
+    // From 2 on nothing is sent: a third refusal is never asked for.
+    if (engine::Prefs::GetInt(kStateKey, 0) >= 2 || isRequesting ||
         !engine::Device::Plugin().NetworkReachable())
         return;
     const std::string adid = GameHelper::advertisingId();

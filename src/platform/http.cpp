@@ -39,7 +39,7 @@ size_t Http::InFlight() {
 
 void Http::SettleDue() {
     if (!Time::simulated()) return;
-    if (HttpClient* c = current.load()) c->WaitIdle();
+    if (HttpClient* c = current.load()) c->Settle();
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // Asynchronous HTTP: GET, form POST and raw JSON POST with time-outs, run on one worker thread so no
 // frame ever waits on the network. `done` runs on that worker: hand its work to the main thread.
 //
-// Under the simulated clock the frame step calls SettleDue() before the frame runs, which waits
-// until every request sent in earlier frames has finished (answered, failed or timed out), so an
-// answer always reaches the game in the frame after its request and headless runs repeat exactly.
+// Under the simulated clock `done` is held back instead: the frame step calls SettleDue() before the
+// frame runs, which waits until every request sent in earlier frames has finished (answered, failed
+// or timed out) and then calls their `done` in the order they were sent, on the main thread. So an
+// answer always reaches the game in the frame after its request, in a fixed order, and headless
+// runs repeat exactly.
 // Under the real clock nothing ever waits: a server that never answers only ends in a time-out.
 //
 // Only plain http:// and https:// addresses are sent; anything else fails at once (never guessed
@@ -42,14 +44,16 @@ using HttpRequestId = uint64_t;
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
-    // Main thread. `done` is called exactly once on the worker unless Cancel comes first.
+    // Main thread. `done` is called exactly once unless Cancel comes first: on the worker, or, when
+    // sent under the simulated clock, by Settle.
     virtual HttpRequestId Send(HttpRequest request, HttpDone done) = 0;
     // After Cancel returns, `done` of that request is not running and will not run.
     virtual void Cancel(HttpRequestId id) = 0;
     // Requests sent whose `done` has not returned yet.
     virtual size_t InFlight() const = 0;
-    // Blocks until InFlight() is 0 (each request ends at the latest with its time-out).
-    virtual void WaitIdle() = 0;
+    // Main thread. Blocks until InFlight() is 0 (each request ends at the latest with its time-out),
+    // calling the held-back `done`s in send order.
+    virtual void Settle() = 0;
 };
 
 // The client over libcurl (src/platform/curl/): one worker with curl's multi interface, HTTPS

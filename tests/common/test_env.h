@@ -61,7 +61,7 @@ class TestEnv {
     }
     ~TestEnv() {
         // Answers still on their way must not reach the next test's scene.
-        if (engine::Http::InFlight() > 0) engine::Http::Client().WaitIdle();
+        if (engine::Http::InFlight() > 0) engine::Http::Client().Settle();
         ResetBackend();
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();

@@ -27,7 +27,7 @@ namespace {
 class HttpClientTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Time::Install(std::make_shared<engine::SimulatedClock>()); }
-    void TearDown() override { Http::Client().WaitIdle(); }
+    void TearDown() override { Http::Client().Settle(); }
 
     // Sends and returns the answer after the next frame boundary.
     HttpResponse Exchange(HttpRequest req) {

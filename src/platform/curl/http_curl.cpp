@@ -13,6 +13,7 @@
 
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,7 @@ struct Transfer {
     HttpRequestId id = 0;
     HttpRequest request;
     HttpDone done;
+    bool deferred = false;  // sent under the simulated clock: Settle calls done
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
@@ -81,6 +83,7 @@ class CurlHttpClient final : public HttpClient {
         auto t = std::make_unique<Transfer>();
         t->request = std::move(request);
         t->done = std::move(done);
+        t->deferred = Time::simulated() != nullptr;
         HttpRequestId id;
         {
             std::lock_guard lock(m_);
@@ -98,6 +101,7 @@ class CurlHttpClient final : public HttpClient {
         if (std::this_thread::get_id() != worker_.get_id())
             changed_.wait(lock, [&] { return calling_ != id; });
         if (live_.erase(id) == 0) return;
+        held_.erase(id);
         cancelled_.insert(id);
         changed_.notify_all();
         lock.unlock();
@@ -109,9 +113,22 @@ class CurlHttpClient final : public HttpClient {
         return live_.size();
     }
 
-    void WaitIdle() override {
+    void Settle() override {
         std::unique_lock lock(m_);
-        changed_.wait(lock, [&] { return live_.empty(); });
+        // Every request still live is either finishing on the worker or held here.
+        changed_.wait(lock, [&] { return live_.size() == held_.size(); });
+        std::map<HttpRequestId, Held> held;
+        held.swap(held_);
+        for (auto& [id, h] : held) {
+            if (!live_.count(id)) continue;
+            calling_ = id;
+            lock.unlock();
+            Call(h.done, std::move(h.response));
+            lock.lock();
+            calling_ = 0;
+            live_.erase(id);
+        }
+        changed_.notify_all();
     }
 
   private:
@@ -152,8 +169,8 @@ class CurlHttpClient final : public HttpClient {
         }
         // Shutting down: what never finished is dropped without calling anyone.
         std::lock_guard lock(m_);
-        for (auto& t : incoming_) live_.erase(t->id);
         incoming_.clear();
+        held_.clear();
         live_.clear();
         changed_.notify_all();
     }
@@ -222,19 +239,28 @@ class CurlHttpClient final : public HttpClient {
         {
             std::lock_guard lock(m_);
             if (!live_.count(t.id)) return;  // cancelled meanwhile
+            if (t.deferred) {
+                held_[t.id] = Held{std::move(t.done), std::move(r)};
+                changed_.notify_all();
+                return;
+            }
             calling_ = t.id;
         }
+        Call(t.done, std::move(r));
+        std::lock_guard lock(m_);
+        calling_ = 0;
+        live_.erase(t.id);
+        changed_.notify_all();
+    }
+
+    static void Call(const HttpDone& done, HttpResponse r) {
         try {
-            if (t.done) t.done(std::move(r));
+            if (done) done(std::move(r));
         } catch (const std::exception& e) {
             Log::Error(std::string("http: a completion threw: ") + e.what());
         } catch (...) {
             Log::Error("http: a completion threw a non-standard exception");
         }
-        std::lock_guard lock(m_);
-        calling_ = 0;
-        live_.erase(t.id);
-        changed_.notify_all();
     }
 
     void Release(Transfer& t) {
@@ -260,6 +286,11 @@ class CurlHttpClient final : public HttpClient {
     std::set<HttpRequestId> live_;
     std::set<HttpRequestId> cancelled_;
     std::vector<std::unique_ptr<Transfer>> incoming_;
+    struct Held {
+        HttpDone done;
+        HttpResponse response;
+    };
+    std::map<HttpRequestId, Held> held_;  // finished, waiting for Settle
     // Worker only:
     std::map<HttpRequestId, std::unique_ptr<Transfer>> active_;
 };
