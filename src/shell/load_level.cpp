@@ -40,7 +40,10 @@ engine::Routine LoadLevel::OnLoadLevel() {
             answer->done = true;
         });
     });
-    co_await engine::WaitUntil([answer] { return answer->done; });
+    // A named awaiter holding a plain pointer: GCC 12 may destroy a co_await operand's temporaries
+    // twice, which would drop a captured shared_ptr's count under the frame's own copy.
+    auto arrived = engine::WaitUntil([a = answer.get()] { return a->done; });
+    co_await arrived;
     downloading_ = false;
     const engine::HttpResponse& r = answer->response;
     if (!r.Ok()) {
