@@ -78,7 +78,8 @@ bool ParseEntry(std::string_view text, LogOb& out) {
     if (rest.rfind(",p:", 0) == 0) {
         for (std::string_view pair : Split(rest.substr(3), '&')) {
             auto kv = Split(pair, '=');
-            if (kv.size() != 2) continue;
+            // A pair holding ";" could read as the start of another entry once stored again.
+            if (kv.size() != 2 || pair.find(';') != std::string_view::npos) continue;
             bool seen =
                 std::any_of(out.param.begin(), out.param.end(), [&](auto& p) { return p.first == kv[0]; });
             if (!seen) out.param.emplace_back(std::string(kv[0]), std::string(kv[1]));
@@ -135,7 +136,7 @@ std::string FormatLogQueue(const std::vector<LogOb>& queue) {
 
 ParsedLogQueue ParseLogQueue(std::string_view text) {
     ParsedLogQueue out;
-    // An entry ends at a ";" that starts the next entry's head (or ends the text, or is doubled).
+    // An entry ends only at a ";" that starts the next entry's head; any other ";" is its own text.
     size_t start = 0;
     auto take = [&](size_t end) {
         std::string_view part = text.substr(start, end - start);
@@ -149,7 +150,7 @@ ParsedLogQueue ParseLogQueue(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != ';') continue;
         std::string_view next = text.substr(i + 1);
-        if (next.empty() || next[0] == ';' || HeadLength(next) > 0) {
+        if (HeadLength(next) > 0) {
             take(i);
             start = i + 1;
         }

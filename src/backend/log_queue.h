@@ -5,7 +5,9 @@
 //
 // The body is JSON (it holds commas) and may hold ";", "&" or "=": it is read as everything after
 // ",d:" up to the end of its entry, and an entry ends only at a ";" that starts the next entry's
-// "<digits>,<name>,<digits>" head, so such an entry reads back whole.
+// "<digits>,<name>,<digits>" head, so such an entry reads back whole. (A stray ";" elsewhere stays
+// in the text of the entry before it.) A parameter pair is kept only with exactly one "=" and no
+// ";", so whatever is read stores and reads again unchanged.
 #include <map>
 #include <string>
 #include <string_view>
