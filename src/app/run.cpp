@@ -125,6 +125,7 @@ int RunApp(const AppOptions& opt) {
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
+    uint64_t answeredBefore = 0;  // answers handed over before the last frame
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (window && !window->PumpEvents(scene)) break;
@@ -132,6 +133,7 @@ int RunApp(const AppOptions& opt) {
         if (shot && !shot->Step(scene, refs)) break;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
+            answeredBefore = engine::Http::Answered();
             scene.Tick(fixedDt);
         } else {
             double now = engine::Time::clock().Now();
@@ -159,14 +161,16 @@ int RunApp(const AppOptions& opt) {
     }
     // A bounded run ends once its requests in flight have been answered or timed out (a download
     // started near the end still installs); their answers may start more, up to a bound.
-    if (simulated && engine::Http::InFlight() > 0) {
-        // Until two frames in a row began with nothing in flight: the answers' own work (a routine
-        // that resumes on the frame after its answer) is done too.
-        int quiet = 0;
-        for (int extra = 0; extra < kDrainFrames && quiet < 2; ++extra) {
-            const bool busy = engine::Http::InFlight() > 0;
+    if (simulated) {
+        // Until two frames in a row passed with nothing in flight and no answer handed over: the
+        // answers' own work (a routine that resumes on the frame after its answer) is done too.
+        uint64_t answered = engine::Http::Answered();
+        int quiet = answered > answeredBefore ? 0 : 2;
+        for (int extra = 0; extra < kDrainFrames && (engine::Http::InFlight() > 0 || quiet < 2); ++extra) {
             scene.Tick(fixedDt);
-            quiet = busy ? 0 : quiet + 1;
+            const uint64_t now = engine::Http::Answered();
+            quiet = now != answered || engine::Http::InFlight() > 0 ? 0 : quiet + 1;
+            answered = now;
         }
     }
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))

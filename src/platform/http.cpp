@@ -37,6 +37,11 @@ size_t Http::InFlight() {
     return c ? c->InFlight() : 0;
 }
 
+uint64_t Http::Answered() {
+    HttpClient* c = current.load();
+    return c ? c->Answered() : 0;
+}
+
 void Http::SettleDue() {
     if (!Time::simulated()) return;
     if (HttpClient* c = current.load()) c->Settle();

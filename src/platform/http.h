@@ -51,6 +51,8 @@ class HttpClient {
     virtual void Cancel(HttpRequestId id) = 0;
     // Requests sent whose `done` has not returned yet.
     virtual size_t InFlight() const = 0;
+    // How many `done` calls have returned so far.
+    virtual uint64_t Answered() const = 0;
     // Main thread. Blocks until InFlight() is 0 (each request ends at the latest with its time-out),
     // calling the held-back `done`s in send order.
     virtual void Settle() = 0;
@@ -71,6 +73,7 @@ class Http {
     static void Cancel(HttpRequestId id) { Client().Cancel(id); }
     // 0 when no client was ever made.
     static size_t InFlight();
+    static uint64_t Answered();
     // Frame step, main thread: under the simulated clock waits for every request in flight; under
     // the real clock returns at once.
     static void SettleDue();

@@ -113,6 +113,11 @@ class CurlHttpClient final : public HttpClient {
         return live_.size();
     }
 
+    uint64_t Answered() const override {
+        std::lock_guard lock(m_);
+        return answered_;
+    }
+
     void Settle() override {
         std::unique_lock lock(m_);
         // Every request still live is either finishing on the worker or held here.
@@ -127,6 +132,7 @@ class CurlHttpClient final : public HttpClient {
             lock.lock();
             calling_ = 0;
             live_.erase(id);
+            ++answered_;
         }
         changed_.notify_all();
     }
@@ -250,6 +256,7 @@ class CurlHttpClient final : public HttpClient {
         std::lock_guard lock(m_);
         calling_ = 0;
         live_.erase(t.id);
+        ++answered_;
         changed_.notify_all();
     }
 
@@ -283,6 +290,7 @@ class CurlHttpClient final : public HttpClient {
     bool stop_ = false;
     HttpRequestId nextId_ = 0;
     HttpRequestId calling_ = 0;
+    uint64_t answered_ = 0;
     std::set<HttpRequestId> live_;
     std::set<HttpRequestId> cancelled_;
     std::vector<std::unique_ptr<Transfer>> incoming_;
