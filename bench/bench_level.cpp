@@ -12,11 +12,12 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace {
@@ -45,7 +46,7 @@ int BiggestClassicLevel(size_t& tubes) {
     tubes = 0;
     for (int n = 1; n <= 150; ++n) {
         auto t = engine::Resources::LoadText(
-            decant::PrefsUtils::LevelResourceName(decant::PrefsUtils::PlayMode::Classic, n));
+            decant::LevelFiles::ResourceName(decant::PrefsUtils::PlayMode::Classic, n));
         if (!t) continue;
         auto p = decant::ParseLevelData(*t);
         if (p.level && p.level->data.size() > tubes) tubes = p.level->data.size(), best = n;

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace fs = std::filesystem;
 

@@ -1,19 +1,10 @@
 #include "ads/ads_helper.h"
 
+#include "backend/main_thread_dispatcher.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/main_thread_dispatcher.h"
 
 namespace decant {
-
-AdsHelper::AdsHelper() {
-    Instance = this;
-}
-
-AdsHelper::~AdsHelper() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void AdsHelper::Later(int frames, const AdCallBack& cb, AD_State state) {
     if (!cb) return;
@@ -46,7 +37,7 @@ bool AdsHelper::showFull(bool, int, bool, AdCallBack cb) {
         return false;
     }
     // The facade clears the start-up flag when an interstitial starts.
-    GameManager::showStartAds(false);
+    showStartAds(false);
     Later(1, cb, AD_SHOW);
     Later(2, cb, AD_CLOSE);
     return true;

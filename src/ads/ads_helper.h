@@ -7,14 +7,18 @@
 
 #include "ads/ad_state.h"
 #include "platform/object.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class AdsHelper : public engine::Behaviour {
+class AdsHelper : public engine::SingleInstance<AdsHelper> {
   public:
-    static inline AdsHelper* Instance = nullptr;
-    AdsHelper();
-    ~AdsHelper() override;
+    AdsHelper() : SingleInstance(this) {}
+
+    // Told when an interstitial starts: the session clears its pending start-up ad
+    // (GameManager.showStartAds = false).
+    engine::Signal<bool> showStartAds;
 
     void showBanner(int type, int location);
     bool isFull4Show(bool isOpenAds, bool isAll);
@@ -27,8 +31,13 @@ class AdsHelper : public engine::Behaviour {
     int showGift(AdCallBack cb);
 
     // Test hooks: pretend every network holds a loaded ad; make rewarded videos end without reward.
-    static void SimulateFill(bool on) { simulateFill_ = on; }
-    static void SimulateRewardFail(bool on) { simulateRewardFail_ = on; }
+    // They set the live facade, so a new scene starts without them.
+    static void SimulateFill(bool on) {
+        if (Instance) Instance->simulateFill_ = on;
+    }
+    static void SimulateRewardFail(bool on) {
+        if (Instance) Instance->simulateRewardFail_ = on;
+    }
 
     void Update() override;
 
@@ -41,8 +50,8 @@ class AdsHelper : public engine::Behaviour {
     };
     void Later(int frames, const AdCallBack& cb, AD_State state);
 
-    static inline bool simulateFill_ = false;
-    static inline bool simulateRewardFail_ = false;
+    bool simulateFill_ = false;
+    bool simulateRewardFail_ = false;
     std::deque<Pending> pending_;
 };
 

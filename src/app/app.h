@@ -20,6 +20,8 @@ struct AppOptions {
     bool classic = false;                    // --mode classic|new
     std::string shot;                        // --shot NAME (shots.h): reach that screen or state, then end
     std::optional<bool> startClassic;        // --start-mode classic|new: enter that mode at start
+    std::string script;                      // --script FILE: run a session from a file of actions
+    bool trace = false;                      // --trace: one line per observable event on stdout
     std::string backend;                     // --backend URL: the backend's base address
     bool showHelp = false;
 };

@@ -8,17 +8,20 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_shop.h"
+#include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "progress/complete_ui.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
 #include "puzzle/tube.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace decant {
@@ -42,6 +45,7 @@ struct Autoplay::Impl {
     int frames = 0;  // in the current level
     uint64_t waitLoad = 0;
     std::optional<glm::vec2> pendingUp;
+    BotShop shop;  // spends the coins between levels once the room is full
 
     // The current level.
     int shownLevel = 0;
@@ -52,12 +56,17 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o) {
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o), shop(s, r) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
             target = 0;
-            while (engine::Resources::TextExists(PrefsUtils::LevelResourceName(mode, target + 1))) ++target;
+            while (engine::Resources::TextExists(LevelFiles::ResourceName(mode, target + 1))) ++target;
+        }
+        if (options.currentOnly) {
+            target = 1;
+            phase = Phase::WaitLoaded;
+            return;
         }
         // The coin book: the start, every change with its reason, the end. The lines add up to
         // the saved money, which is how a run is checked from outside.
@@ -69,6 +78,7 @@ struct Autoplay::Impl {
         };
     }
     ~Impl() {
+        if (options.currentOnly) return;
         PrefsUtils::onMoneyChanged = nullptr;
         std::printf("end money %d\n", PrefsUtils::Money());
         std::fflush(stdout);
@@ -77,7 +87,7 @@ struct Autoplay::Impl {
     LevelManager* lm() const { return LevelManager::Instance; }
     GameManager* gm() const { return GameManager::Instance; }
 
-    bool InputOpen() const { return lm() && gm() && !gm()->IsWin && !gm()->IsWait && !lm()->isMove; }
+    bool InputOpen() const { return BoardTakesTaps().open; }
 
     Board CurrentBoard() const {
         Board b;
@@ -85,16 +95,7 @@ struct Autoplay::Impl {
         return b;
     }
 
-    std::optional<glm::vec2> TubePoint(int i) const {
-        engine::Camera* cam = engine::Camera::main();
-        if (!cam || i < 0 || i >= static_cast<int>(lm()->tubes.size())) return std::nullopt;
-        // Aim at the middle of the glass, where the collider is sure to be.
-        Tube* t = lm()->tubes[i];
-        glm::vec3 p = t->transform().TransformPoint({0.f, 1.f, 0.f});
-        glm::vec3 s = cam->WorldToScreenPoint(p);
-        if (s.z <= 0.f) return std::nullopt;
-        return glm::vec2(s.x, s.y);
-    }
+    std::optional<glm::vec2> TubePoint(int i) const { return TubeScreenPoint(i); }
 
     // The tube the tutorial hand points at, if it shows.
     int HandTube() const {
@@ -152,7 +153,9 @@ struct Autoplay::Impl {
             if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
             PrefsUtils::checkmode(!options.classic);
             PrefsUtils::Mode(2);
-            if (lm()) lm()->LoadLevel(options.classic ? PrefsUtils::Level() : PrefsUtils::Level1());
+            if (lm())
+                lm()->LoadLevel(PrefsUtils::LevelOf(options.classic ? PrefsUtils::PlayMode::Classic
+                                                                    : PrefsUtils::PlayMode::New));
         }
         phase = Phase::WaitLoaded;
     }
@@ -164,7 +167,7 @@ struct Autoplay::Impl {
         next = 0;
         expected.clear();
         refused.fill(false);
-        shownLevel = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+        shownLevel = PrefsUtils::CurrentShownLevel();
         phase = Phase::TapSource;
     }
 
@@ -268,6 +271,10 @@ struct Autoplay::Impl {
 
     void Won() {
         ++played;
+        if (options.currentOnly) {
+            phase = Phase::Done;
+            return;
+        }
         phase = Phase::WaitWin;
         // With a win panel the line waits for it, so it can carry the coins the panel paid.
         if (!scene.Find("Btn_Next")) Report();
@@ -330,7 +337,10 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
-                if (lm()->LoadCount() != waitLoad && InputOpen() && !lm()->tubes.empty()) StartLevel();
+                if (!options.currentOnly && shop.Step()) break;
+                if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
+                    !lm()->tubes.empty())
+                    StartLevel();
                 break;
             case Phase::WaitOpen:
                 if (gm()->IsWin) {

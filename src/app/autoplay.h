@@ -13,6 +13,9 @@ namespace decant {
 struct AutoplayOptions {
     int levels = 1;        // -1: every packaged level of the mode
     bool classic = false;  // classic or new mode
+    // Only the level on the board now: no mode entry, no coin book, done at its win (the script's
+    // "solve").
+    bool currentOnly = false;
 };
 
 class Autoplay {

@@ -10,6 +10,7 @@ void BuildGameScene(engine::Scene& scene, GameSceneRefs& refs) {
     BuildPuzzle(scene, refs);
     BuildRoom(scene, refs);
     BuildScreens(scene, refs);
+    WireSignals(scene, refs);
     scene.AwakePending();
 }
 

@@ -27,11 +27,13 @@ std::string Usage() {
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
            "  --mode classic|new    the mode to autoplay (default new)\n"
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
+           "  --shot NAME           open a screen (home, play, menu, win, shop, shop_deco, loading) or\n"
+           "                        reach a board state (level1, pour, complete, tubes14, symbols),\n"
+           "                        then end; without --data-dir it starts from a fresh save in memory\n"
+           "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
+           "  --trace               print one line per observable event (sounds, panels, loads, money)\n"
            "  --backend URL         the backend's base address (default: backend.json in the data\n"
-           "                        folder, else none: nothing is sent)\n"
-           "  --shot NAME           open a screen (home, play, menu, win) or reach a board state\n"
-           "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
-           "                        --data-dir it starts from a fresh save in memory\n";
+           "                        folder, else none: nothing is sent)\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -51,13 +53,16 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.offscreen = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--trace") {
+            o.trace = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot" || a == "--start-mode" || a == "--backend") {
+                   a == "--shot" || a == "--start-mode" || a == "--script" || a == "--backend") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
+            if (a == "--script") o.script = *v;
             if (a == "--backend") {
                 if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
                     error = "--backend takes an http:// or https:// address";

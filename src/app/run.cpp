@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -11,7 +12,9 @@
 #include "app/autoplay.h"
 #include "app/game_scene.h"
 #include "app/scene/screens.h"
+#include "app/script_runner.h"
 #include "app/shots.h"
+#include "app/trace.h"
 #include "backend/api_manager.h"
 #include "platform/analytics_sdk.h"
 #include "platform/http.h"
@@ -79,7 +82,23 @@ int RunApp(const AppOptions& opt) {
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
     }
-    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty();
+    // The script is read before anything starts, so a broken one changes nothing.
+    std::vector<ScriptAction> actions;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "decant: cannot read the script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
+        auto parsed = ParseScript(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "decant: %s: %s\n", opt.script.c_str(), error.c_str());
+            return 2;
+        }
+        actions = std::move(*parsed);
+    }
+    bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty() || !opt.script.empty();
     bool simulated = bounded || mode == engine::WindowMode::Offscreen || opt.headless;
     if (simulated)
         engine::Time::Install(std::make_shared<engine::SimulatedClock>());
@@ -98,12 +117,23 @@ int RunApp(const AppOptions& opt) {
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
-    // A player's start shows the loading screen; the bot and the shots drive the screens at once.
-    if ((!opt.autoplay && opt.shot.empty() && !opt.startClassic && (window || bounded)) ||
+    // A player's start shows the loading screen; the bot, the shots and scripts drive the screens at
+    // once.
+    if ((!opt.autoplay && opt.shot.empty() && opt.script.empty() && !opt.startClassic &&
+         (window || bounded)) ||
         opt.shot == "loading")
         BuildLoadingScreen(scene, refs);
     const double sceneMs = MsSince(t0);
 
+    std::unique_ptr<Trace> trace;
+    if (opt.trace) trace = std::make_unique<Trace>(scene, refs);
+    std::unique_ptr<ScriptRunner> script;
+    if (!opt.script.empty()) {
+        script = std::make_unique<ScriptRunner>(scene, refs, std::move(actions));
+        script->screenshot = [&window](const std::string& file) {
+            return window && window->Screenshot(file);
+        };
+    }
     std::unique_ptr<Autoplay> bot;
     bool isDemo = !bounded && !window;  // nothing to show and nothing asked: play the demo
     if (opt.autoplay || isDemo) {
@@ -131,6 +161,7 @@ int RunApp(const AppOptions& opt) {
         if (window && !window->PumpEvents(scene)) break;
         if (bot && !bot->Step()) break;
         if (shot && !shot->Step(scene, refs)) break;
+        if (script && !script->Step()) break;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
             answeredBefore = engine::Http::Answered();
@@ -141,6 +172,7 @@ int RunApp(const AppOptions& opt) {
             last = now;
             scene.Tick(dt);
         }
+        if (trace) trace->AfterFrame();
         if (window) {
             scene.SetScreenSize(window->Width(), window->Height());
             window->Render(scene);
@@ -176,7 +208,8 @@ int RunApp(const AppOptions& opt) {
     if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))
         engine::Log::Error("screenshot " + opt.screenshot + " could not be written");
     int status = 0;
-    if ((bot && !bot->Succeeded()) || (shot && shot->Failed())) status = 1;
+    if ((bot && !bot->Succeeded()) || (shot && shot->Failed()) || (script && script->Missing() > 0))
+        status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
     return status;

@@ -13,17 +13,18 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 10> kShots = {"home", "play",     "menu",    "win",     "level1",
-                                                     "pour", "complete", "tubes14", "symbols", "loading"};
+constexpr std::array<std::string_view, 12> kShots = {"home",    "play", "menu",      "win",
+                                                     "level1",  "pour", "complete",  "tubes14",
+                                                     "symbols", "shop", "shop_deco", "loading"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -74,6 +75,12 @@ void ShotScript::Prepare() {
         PrefsUtils::CurrentLevel2(level);
     }
     assets::ColourSymbolsOn(name_ == "symbols");
+    if (name_ == "shop" || name_ == "shop_deco") {
+        // Some progress to show: coins for one unlock, a second skin owned, a few badges.
+        engine::Prefs::SetInt("Money", 5200);
+        engine::Prefs::SetInt(PrefsUtils::TubeKey(4), 1);
+        for (int id : {1, 3, 4, 7}) engine::Prefs::SetInt(PrefsUtils::DecoKey(id), 1);
+    }
 }
 
 bool ShotScript::Pouring() const {
@@ -109,6 +116,19 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
         press(modeButton, kPress);
         press("Btn_Menu", kBoard - 10);
         return frame < kBoard + 20;
+    }
+    if (name_ == "shop") {
+        // A random unlock, caught while the highlight hops over the grid.
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopRandom", kBoard + 20);
+        return frame < kBoard + 40;
+    }
+    if (name_ == "shop_deco") {
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopTabDeco", kBoard + 20);
+        return frame < kBoard + 40;
     }
 
     // win, pour, complete: the bot plays one level until the state shows.

@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace decant {
 namespace {

@@ -4,11 +4,12 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/remote_config.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
@@ -39,6 +40,7 @@ std::optional<int> ParseInt(const std::string& s) {
 }  // namespace
 
 void FIRhelper::logEvent(std::string_view name) {
+    if (onEvent) onEvent(name);
     try {
         Service& s = service();
         std::string n(name);
@@ -108,7 +110,7 @@ void FIRhelper::Flush() {
 }
 
 void FIRhelper::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {
-    PrefsUtils::ApplyRemoteConfig(values);
+    RemoteConfig::Apply(values);
     // The ad facade reads its "cf_" keys with int or string types; store each as what it reads as.
     for (const auto& [key, value] : values) {
         if (key.rfind("cf_", 0) != 0) continue;

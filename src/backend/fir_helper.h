@@ -3,6 +3,7 @@
 // and returns at once; events made before the service has started are held and delivered when it
 // starts, each also written to the debug log. At start it applies the remote configuration the
 // service received.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace decant {
 class FIRhelper {
   public:
     static void logEvent(std::string_view name);
+    // Told of each event as the game logs it (the trace prints it).
+    static inline std::function<void(std::string_view)> onEvent;
     // Starts the service: applies the remote configuration and delivers the held events.
     static void Start();
     static bool Started();

@@ -11,7 +11,7 @@
 #include "backend/log_install_api.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace decant {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ads_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -24,8 +23,8 @@ void GameHelper::showAppOpenAd() {
     if (needed <= 0 || launches < needed || level < lowest) return;
     if (Prefs::GetInt("cf_open_ad_type", 1) == 0) {
         engine::Device::Plugin().ShowAppOpenAd();
-    } else if (AdsHelper::Instance) {
-        AdsHelper::Instance->showFull(true, 99, false, nullptr);
+    } else {
+        showFull();
     }
 }
 

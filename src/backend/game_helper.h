@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/signal.h"
 
 namespace decant {
 
@@ -19,6 +20,10 @@ class GameHelper {
     static std::string countryCode() { return engine::Device::Plugin().CountryCode(); }
     // Starts the install report (and again once the advertising id becomes known).
     static void Start();
+
+    // Told when the configuration asks for the app-open ad as an interstitial: the ad facade shows
+    // one (AdsHelper.showFull(true, 99, false, null)). The scene connects it for its lifetime.
+    static inline engine::Signal<> showFull;
 };
 
 }  // namespace decant

@@ -14,6 +14,9 @@ void Audio::Install(std::shared_ptr<AudioDevice> device) {
 AudioDevice& Audio::Device() {
     return *Installed();
 }
+std::shared_ptr<AudioDevice> Audio::Shared() {
+    return Installed();
+}
 
 AudioSource::~AudioSource() {
     if (playing_) Audio::Device().Stop(this);

@@ -31,6 +31,8 @@ class Audio {
   public:
     static void Install(std::shared_ptr<AudioDevice> device);
     static AudioDevice& Device();
+    // The installed device itself, for a device that passes calls on to it.
+    static std::shared_ptr<AudioDevice> Shared();
 };
 
 // Where a camera hears from; the first enabled one on an active object is the one in use.

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "ads/ads_helper.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "progress/money_fx.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {
@@ -82,7 +81,7 @@ void CompleteUI::Awake() {
 }
 
 void CompleteUI::OnEnable() {
-    int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    int shown = PrefsUtils::CurrentShownLevel();
     if (level) level->text = "Level " + std::to_string(shown - 1);
     getMoney = engine::Random::Range(50, 90);
     if (money) money->text = std::to_string(getMoney);
@@ -122,10 +121,10 @@ void CompleteUI::NextLevel() {
     }
     gameObject().SetActive(false);
     if (SoundManager::Instance) SoundManager::Instance->StopSound();
-    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
-    int current = PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+    ShowChestInfo();
+    int current = PrefsUtils::CurrentModeLevel();
     if (current >= 2 && PrefsUtils::IsShowRate()) {
-        if (UIManager::Instance) UIManager::Instance->ShowRate();
+        ShowRate();
         PrefsUtils::IsShowRate(false);
     }
 }

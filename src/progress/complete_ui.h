@@ -2,6 +2,7 @@
 // The win panel: pays the level's coins when shown, multiplies them for a rewarded video, and its
 // Next goes on to the next level. Also the experience-bar routine the chest screen runs.
 #include "platform/object.h"
+#include "platform/signal.h"
 #include "platform/ui.h"
 
 namespace decant {
@@ -23,6 +24,11 @@ void ShowExpBonus(const ExpBarView& view, int bonusDelayMs);
 
 class CompleteUI : public engine::Behaviour {
   public:
+    // Told by Next: the play screen shows the chest progress (UIManager.ShowChestInfo) and, once
+    // from level 2 on, the rating panel (UIManager.ShowRate).
+    engine::Signal<> ShowChestInfo;
+    engine::Signal<> ShowRate;
+
     engine::GameObject* moneyFx = nullptr;
     engine::Button* nextButton = nullptr;
     engine::Button* x3Button = nullptr;

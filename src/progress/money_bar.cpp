@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

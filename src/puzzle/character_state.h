@@ -4,18 +4,15 @@
 
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
 class Character;
 
-class CharacterState : public engine::Behaviour {
+class CharacterState : public engine::SingleInstance<CharacterState> {
   public:
-    static inline CharacterState* Instance = nullptr;
-    CharacterState() { Instance = this; }
-    ~CharacterState() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    CharacterState() : SingleInstance(this) {}
 
     engine::GameObject* waitChar = nullptr;    // waiting spot (scene)
     engine::GameObject* oderChar = nullptr;    // serving spot (scene)

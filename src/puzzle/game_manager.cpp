@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "ads/ads_helper.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 
 void GameManager::showStartAds(bool value) {
-    adStart = value;
-    if (!value && Instance && Instance->adsLoading) Instance->adsLoading->SetActive(false);
+    if (!Instance) return;
+    Instance->adStart = value;
+    if (!value && Instance->adsLoading) Instance->adsLoading->SetActive(false);
 }
 
 void GameManager::Awake() {
@@ -62,7 +62,7 @@ void GameManager::OnWin() {
     auto& launcher = DelayedStartLauncher::Instance();
     launcher.PerformAction(
         [] {
-            if (UIManager::Instance) UIManager::Instance->ShowWin();
+            if (Instance) Instance->ShowWin();
         },
         1500, false);
     launcher.PerformAction(
@@ -72,17 +72,12 @@ void GameManager::OnWin() {
         },
         1000, false);
     IsWin = true;
-    if (!PrefsUtils::checkmode())
-        PrefsUtils::Level(PrefsUtils::Level() + 1);
-    else
-        PrefsUtils::Level1(PrefsUtils::Level1() + 1);
+    PrefsUtils::AdvanceCurrentLevel();
 }
 
 void GameManager::NextLevel() {
     IsWin = false;
-    if (LevelManager::Instance)
-        LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
-                                                                  : PrefsUtils::Level());
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 
 void GameManager::HideWinFx() {

@@ -2,16 +2,14 @@
 // The game session: the flags that gate input (IsWin, IsWait, isInGame), first-run ownership keys,
 // the start-up ads, the win sequence and the step to the next level.
 #include "platform/object.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::SingleInstance<GameManager> {
   public:
-    static inline GameManager* Instance = nullptr;
-    GameManager() { Instance = this; }
-    ~GameManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    GameManager() : SingleInstance(this) {}
 
     engine::GameObject* adsLoading = nullptr;  // overlay while the start-up interstitial opens
     engine::GameObject* fxWin = nullptr;       // win effect
@@ -19,9 +17,13 @@ class GameManager : public engine::Behaviour {
     bool IsWait = true;
     bool isInGame = false;
 
-    // A start-up interstitial is pending; clearing it also hides the overlay.
-    static bool showStartAds() { return adStart; }
+    // A start-up interstitial is pending; clearing it also hides the overlay. The flag belongs to
+    // the session, so a new scene starts without one.
+    static bool showStartAds() { return Instance && Instance->adStart; }
     static void showStartAds(bool value);
+
+    // Told 1.5 s into the win sequence: the play screen opens the win panel (UIManager.ShowWin).
+    engine::Signal<> ShowWin;
 
     void OnWin();
     void NextLevel();
@@ -33,7 +35,7 @@ class GameManager : public engine::Behaviour {
     void Update() override;
 
   private:
-    static inline bool adStart = false;
+    bool adStart = false;
 };
 
 }  // namespace decant

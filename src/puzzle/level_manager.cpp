@@ -10,11 +10,11 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/tube.h"
-#include "shell/camera_transition.h"
-#include "shell/ui_manager.h"
+#include "puzzle/tutorial_rules.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
@@ -72,7 +72,7 @@ float LevelManager::RequireBgHeight(int n) {
 
 std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
     const auto playMode = PrefsUtils::CurrentPlayMode();
-    const std::string device = PrefsUtils::LevelDevicePath(playMode, lvID);
+    const std::string device = LevelFiles::DevicePath(playMode, lvID);
     if (engine::file::Exists(device)) {
         if (auto text = engine::file::ReadAllText(device)) {
             if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) return level;
@@ -81,7 +81,7 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
         }
         engine::Log::Warning("LevelManager: using the packaged level instead of " + device);
     }
-    const std::string name = PrefsUtils::LevelResourceName(playMode, lvID);
+    const std::string name = LevelFiles::ResourceName(playMode, lvID);
     auto text = engine::Resources::LoadText(name);
     if (!text) {
         engine::Log::Error("LevelManager: no level file " + name +
@@ -92,8 +92,8 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
 }
 
 void LevelManager::Start() {
-    if (mode[0]) mode[0]->text = std::to_string(PrefsUtils::CurrentLevel1());
-    if (mode[1]) mode[1]->text = std::to_string(PrefsUtils::CurrentLevel2());
+    if (mode[0]) mode[0]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::Classic));
+    if (mode[1]) mode[1]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::New));
 }
 
 void LevelManager::LoadLevel(int lvID) {
@@ -103,8 +103,8 @@ void LevelManager::LoadLevel(int lvID) {
     std::optional<LevelData> level = ReadLevel(lvID, palette);
     if (!level) {
         // Keep what is on the board and hand control back, so the player can leave or retry.
-        engine::Log::Error("LevelManager: level " + std::to_string(lvID) + " of " +
-                           PrefsUtils::LevelFolder() + " is not playable; the board stays as it was");
+        engine::Log::Error("LevelManager: level " + std::to_string(lvID) + " of " + LevelFiles::Folder() +
+                           " is not playable; the board stays as it was");
         if (selectTube) PutDown(selectTube);
         selectTube = nullptr;
         isMove = false;
@@ -135,7 +135,7 @@ void LevelManager::LoadLevel(int lvID) {
         GameManager::Instance->IsWin = false;
         GameManager::Instance->HideWinFx();
     }
-    if (UIManager::Instance) UIManager::Instance->SetLevelText();
+    SetLevelText();
 
     tubes = {};
     requireTubes = {};
@@ -149,7 +149,7 @@ void LevelManager::LoadLevel(int lvID) {
     }
     PlaceHand();
 
-    const int shown = PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
+    const int shown = PrefsUtils::CurrentShownLevel();
     FIRhelper::logEvent("play_lv" + std::to_string(shown));
     if (Instance) Instance->ShowQuest();
 }
@@ -201,13 +201,8 @@ void LevelManager::BuildBoard() {
 
 void LevelManager::PlaceHand() {
     if (!tutTap) return;
-    const bool classic = !PrefsUtils::checkmode();
-    int at = -1;
-    if ((classic && PrefsUtils::Level() == 1) || (!classic && PrefsUtils::Level1() == 1))
-        at = 1;
-    else if (!classic && PrefsUtils::Level1() == 2)
-        at = 0;
-    const bool atPlay = cameraTransition::Instance && cameraTransition::Instance->isPlay;
+    const int at = tutorial::HandAtLoad(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel());
+    const bool atPlay = isPlay && isPlay();
     if (at >= 0 && atPlay && at < static_cast<int>(tubes.size())) {
         tutTap->SetActive(true);
         tutTap->transform().Position(tubes[at]->transform().Position());

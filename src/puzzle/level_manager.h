@@ -6,6 +6,7 @@
 // controller and tutorials · level_manager_win.cpp the win check and the quest panel.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +17,22 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 #include "puzzle/level_data.h"
 
 namespace decant {
 
 class Tube;
+namespace tutorial {
+struct Answer;
+}
 class Character;
 
-class LevelManager : public engine::Behaviour {
+class LevelManager : public engine::SingleInstance<LevelManager> {
   public:
-    static inline LevelManager* Instance = nullptr;
-    LevelManager() { Instance = this; }
-    ~LevelManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    LevelManager() : SingleInstance(this) {}
 
     std::vector<engine::Template> tubeTemplates;  // one per tube skin; skin s uses s - 1
     engine::Template tubeReqTemplate;
@@ -50,6 +52,12 @@ class LevelManager : public engine::Behaviour {
     float up = 0.35f;
     std::array<engine::Label*, 2> mode{nullptr, nullptr};
     LevelData leveData;
+
+    // Told on every level load: the play screen shows the level number (UIManager.SetLevelText).
+    engine::Signal<> SetLevelText;
+    // Asked where the tutorial hand may show: true while the camera is at the board
+    // (cameraTransition.isPlay). Unset reads false.
+    std::function<bool()> isPlay;
 
     void LoadLevel(int lvID);
     void ShowQuest();
@@ -100,7 +108,8 @@ class LevelManager : public engine::Behaviour {
     int CurrentLevel() const;
     void HandTo(int t, bool prime);
     void ShowHand(bool show);
-    // Tutorial gates: false refuses the tap.
+    // Tutorial gates: false refuses the tap. The rules answer; these apply the answer.
+    void Apply(const tutorial::Answer& a);
     bool FirstTapGate(int tapped);
     bool SecondTapGate(int tapped, int source);
     void TutorialPourFinished(int target);

@@ -7,12 +7,13 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/board_rules.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
-#include "shell/sound_manager.h"
+#include "puzzle/tutorial_rules.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {
@@ -21,17 +22,8 @@ void Play(const char* clip) {
     if (SoundManager::Instance) SoundManager::Instance->PlayOneShot(clip);
 }
 
-enum class Tutorial { None, Classic1, New1, New2, Classic2 };
-
-Tutorial CurrentTutorial() {
-    if (!PrefsUtils::checkmode()) {
-        if (PrefsUtils::Level() == 1) return Tutorial::Classic1;
-        if (PrefsUtils::Level() == 2 && PrefsUtils::Mode() == 2) return Tutorial::Classic2;
-        return Tutorial::None;
-    }
-    if (PrefsUtils::Level1() == 1) return Tutorial::New1;
-    if (PrefsUtils::Level1() == 2 && PrefsUtils::Mode() == 2) return Tutorial::New2;
-    return Tutorial::None;
+tutorial::Tutorial CurrentTutorial() {
+    return tutorial::For(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel(), PrefsUtils::Mode());
 }
 
 }  // namespace
@@ -50,7 +42,7 @@ LevelManager::PourPose LevelManager::PourPoseFor(int index) {
 }
 
 int LevelManager::CurrentLevel() const {
-    return PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
+    return PrefsUtils::CurrentModeLevel();
 }
 
 int LevelManager::TubeIndex(const Tube* t) const {
@@ -231,105 +223,26 @@ void LevelManager::ShowHand(bool show) {
     if (tutTap) tutTap->SetActive(show);
 }
 
+void LevelManager::Apply(const tutorial::Answer& a) {
+    if (a.handTo >= 0) HandTo(a.handTo, a.prime);
+    if (a.showHand) ShowHand(*a.showHand);
+    stepTut = a.step;
+}
+
 bool LevelManager::FirstTapGate(int t) {
-    switch (CurrentTutorial()) {
-        case Tutorial::Classic1: {
-            struct Step {
-                int only, handTo;
-            };
-            // stepTut 0, 2, 4: the one tube accepted and where the hand goes next.
-            static constexpr Step kSteps[] = {{1, 2}, {-1, -1}, {0, 2}, {-1, -1}, {0, 1}};
-            if (stepTut < 0 || stepTut > 4 || kSteps[stepTut].only < 0) return true;
-            if (t != kSteps[stepTut].only) return false;
-            HandTo(kSteps[stepTut].handTo, true);
-            ++stepTut;
-            return true;
-        }
-        case Tutorial::New1:
-            if (t == 0 && stepTut >= 0 && stepTut <= 8 && stepTut % 2 == 0) return false;
-            HandTo(0, false);
-            ++stepTut;
-            return true;
-        case Tutorial::New2: {
-            // stepTut 0..6: the one tube accepted (odd steps only gate) and where the hand goes.
-            struct Step {
-                int only, handTo;
-            };
-            static constexpr Step kSteps[] = {{0, 2}, {2, -1}, {1, 2}, {2, -1}, {0, 1}, {-1, -1}, {0, 2}};
-            if (stepTut < 0 || stepTut > 6 || kSteps[stepTut].only < 0) return true;
-            if (t != kSteps[stepTut].only) return false;
-            if (kSteps[stepTut].handTo >= 0) {
-                HandTo(kSteps[stepTut].handTo, false);
-                ++stepTut;
-            }
-            return true;
-        }
-        default:
-            return true;
-    }
+    const tutorial::Answer a = tutorial::FirstTap(CurrentTutorial(), stepTut, t);
+    Apply(a);
+    return a.accept;
 }
 
 bool LevelManager::SecondTapGate(int t, int source) {
-    switch (CurrentTutorial()) {
-        case Tutorial::Classic1: {
-            int only = -1;
-            if (stepTut == 1 || stepTut == 3) only = 2;
-            if (stepTut == 5) only = 1;
-            if (only < 0) return true;
-            if (t != only) return false;
-            ShowHand(false);
-            return true;
-        }
-        case Tutorial::New1:
-            if (t == source) return false;
-            ++stepTut;
-            ShowHand(false);
-            return true;
-        case Tutorial::New2: {
-            int only = -1;
-            if (stepTut == 1 || stepTut == 3 || stepTut >= 7) only = 2;
-            if (stepTut == 5) only = 1;
-            if (only < 0) return true;
-            if (t != only) return false;
-            ShowHand(false);
-            return true;
-        }
-        case Tutorial::Classic2:
-            ShowHand(false);
-            return true;
-        default:
-            return true;
-    }
+    const tutorial::Answer a = tutorial::SecondTap(CurrentTutorial(), stepTut, t, source);
+    Apply(a);
+    return a.accept;
 }
 
 void LevelManager::TutorialPourFinished(int target) {
-    switch (CurrentTutorial()) {
-        case Tutorial::Classic1:
-            if ((stepTut == 1 || stepTut == 3) && target == 2) {
-                HandTo(0, false);
-                ShowHand(true);
-                ++stepTut;
-            }
-            break;
-        case Tutorial::New1:
-            if (stepTut == 1 || stepTut == 3 || stepTut == 5 || stepTut == 7) {
-                HandTo(0, false);
-                ShowHand(true);
-                ++stepTut;
-            }
-            break;
-        case Tutorial::New2:
-            if (stepTut == 1 || stepTut == 3 || stepTut == 5) {
-                HandTo(stepTut == 1 ? 1 : 0, false);
-                ShowHand(true);
-                ++stepTut;
-            } else if (stepTut == 7) {
-                ShowHand(false);
-            }
-            break;
-        default:
-            break;
-    }
+    Apply(tutorial::PourFinished(CurrentTutorial(), stepTut, target));
 }
 
 }  // namespace decant

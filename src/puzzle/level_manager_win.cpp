@@ -2,17 +2,17 @@
 #include <charconv>
 #include <string>
 
+#include "backend/delayed_start_launcher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/character.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
-#include "shell/sound_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

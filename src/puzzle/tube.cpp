@@ -7,12 +7,12 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/board_rules.h"
 #include "puzzle/character.h"
 #include "puzzle/decorate.h"
 #include "puzzle/level_manager.h"
-#include "shell/sound_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

@@ -5,10 +5,10 @@
 #include "platform/scene.h"
 #include "platform/touch_camera.h"
 #include "platform/tween.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
@@ -54,7 +54,8 @@ engine::Routine cameraTransition::_wait(bool tru, float time) {
 // modeIndex 0: classic, 1: new mode.
 void cameraTransition::Enter(int modeIndex) {
     isPlay = true;
-    int shown = modeIndex == 0 ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2();
+    int shown =
+        PrefsUtils::ShownLevelOf(modeIndex == 0 ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New);
     if (txtLevel_main) txtLevel_main->text = "Level " + std::to_string(shown);
     if (static_cast<int>(mode.size()) > modeIndex && mode[modeIndex])
         mode[modeIndex]->text = std::to_string(shown);
@@ -73,9 +74,7 @@ void cameraTransition::Enter(int modeIndex) {
     Move([tube] {
         if (auto* t = tube.Get()) t->SetActive(true);
         // The mode is read on arrival: a later entry may have changed it.
-        if (LevelManager::Instance)
-            LevelManager::Instance->LoadLevel(PrefsUtils::checkmode() ? PrefsUtils::Level1()
-                                                                      : PrefsUtils::Level());
+        if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
     });
 }
 
@@ -93,8 +92,10 @@ void cameraTransition::back() {
         LevelManager::Instance->tutTap->SetActive(false);
     if (GameManager::Instance && GameManager::Instance->IsWin) return;
 
-    if (!mode.empty() && mode[0]) mode[0]->text = std::to_string(PrefsUtils::CurrentLevel1());
-    if (mode.size() > 1 && mode[1]) mode[1]->text = std::to_string(PrefsUtils::CurrentLevel2());
+    if (!mode.empty() && mode[0])
+        mode[0]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::Classic));
+    if (mode.size() > 1 && mode[1])
+        mode[1]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::New));
 
     if (!views.empty()) currentView = views[0];
     engine::StartCoroutine(*this, _wait(true, 1.f));

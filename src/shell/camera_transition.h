@@ -6,19 +6,16 @@
 
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
 
 class Character;
 
-class cameraTransition : public engine::Behaviour {
+class cameraTransition : public engine::SingleInstance<cameraTransition> {
   public:
-    static inline cameraTransition* Instance = nullptr;
-    cameraTransition() { Instance = this; }
-    ~cameraTransition() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    cameraTransition() : SingleInstance(this) {}
 
     // Pose 0: room overview; pose 1: puzzle.
     std::vector<engine::Transform*> views;

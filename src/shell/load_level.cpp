@@ -7,8 +7,8 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "save/prefs_utils.h"
+#include "backend/main_thread_dispatcher.h"
 #include "shell/level_pack.h"
 
 namespace decant {

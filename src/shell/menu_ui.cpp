@@ -2,9 +2,9 @@
 
 #include "backend/game_helper.h"
 #include "platform/touch_camera.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
-#include "shell/sound_manager.h"
+#include "save/prefs_utils.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

@@ -7,32 +7,27 @@
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
 #include "platform/touch_camera.h"
-#include "progress/prefs_utils.h"
+#include "progress/shop_ui.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
-#include "shell/sound_manager.h"
 #include "shell/ui_scene_view_controller.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {
 
-int DisplayLevel() {
-    return PrefsUtils::checkmode() ? PrefsUtils::CurrentLevel2() : PrefsUtils::CurrentLevel1();
-}
 int AdLevel() {
     return std::max(PrefsUtils::Level(), PrefsUtils::Level1());
-}
-int CurrentLevel() {
-    return PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level();
 }
 void MusicOnClose(AD_State state) {
     if (state == AD_CLOSE && SoundManager::Instance) SoundManager::Instance->PlayMusic();
 }
 void LoadCurrentLevel() {
-    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(CurrentLevel());
+    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 
 }  // namespace
@@ -45,20 +40,20 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    if (CurrentLevel() >= 2 && PrefsUtils::IsShowRate()) {
+    if (PrefsUtils::CurrentModeLevel() >= 2 && PrefsUtils::IsShowRate()) {
         ShowRate();
         PrefsUtils::IsShowRate(false);
     }
 }
 
 void UIManager::SetLevelText() {
-    if (level) level->text = "Level " + std::to_string(DisplayLevel());
+    if (level) level->text = "Level " + std::to_string(PrefsUtils::CurrentShownLevel());
 }
 
 void UIManager::ClickRestart() {
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel(), true, MusicOnClose);
     LoadCurrentLevel();
-    FIRhelper::logEvent("click_restart_lv_" + std::to_string(DisplayLevel()));
+    FIRhelper::logEvent("click_restart_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
     if (character) character->OnLose();
 }
 
@@ -67,12 +62,9 @@ void UIManager::ClickSkipLevel() {
     engine::Weak<UIManager> self(this);
     AdsHelper::Instance->showGift([self](AD_State state) {
         if (state == AD_REWARD_OK) {
-            if (PrefsUtils::checkmode())
-                PrefsUtils::Level1(PrefsUtils::Level1() + 1);
-            else
-                PrefsUtils::Level(PrefsUtils::Level() + 1);
+            PrefsUtils::AdvanceCurrentLevel();
             LoadCurrentLevel();
-            FIRhelper::logEvent("click_Skip_lv_" + std::to_string(DisplayLevel()));
+            FIRhelper::logEvent("click_Skip_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
         } else if (state == AD_CLOSE) {
             if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
             if (auto* ui = self.Get()) ui->FreeDeco();
@@ -90,16 +82,16 @@ void UIManager::ClickMenu() {
 }
 
 void UIManager::ClickShop() {
-    // The shop screen opens here once it exists (it holds the board itself); until then the
-    // button does nothing.
-    if (!shopUI) return;
+    if (shopUI) shopUI->Show();
+    if (UISceneView) UISceneView->SetActive(false);
 }
 
 void UIManager::ShowWin() {
     if (ingameUI) ingameUI->SetActive(false);
+    if (shopUI) shopUI->gameObject().SetActive(false);
     if (menuUI) menuUI->gameObject().SetActive(false);
     engine::StartCoroutine(*this, ShowWinRoutine());
-    FIRhelper::logEvent("win_lv_" + std::to_string(DisplayLevel()));
+    FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
 }
 
 engine::Routine UIManager::ShowWinRoutine() {

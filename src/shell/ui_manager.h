@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
@@ -14,13 +15,9 @@ class MenuUI;
 class ShopUI;
 class Character;
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::SingleInstance<UIManager> {
   public:
-    static inline UIManager* Instance = nullptr;
-    UIManager() { Instance = this; }
-    ~UIManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    UIManager() : SingleInstance(this) {}
 
     MenuUI* menuUI = nullptr;
     ShopUI* shopUI = nullptr;

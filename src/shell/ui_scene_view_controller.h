@@ -3,17 +3,14 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
 
-class uiSceneViewConreoller : public engine::Behaviour {
+class uiSceneViewConreoller : public engine::SingleInstance<uiSceneViewConreoller> {
   public:
-    static inline uiSceneViewConreoller* Instance = nullptr;
-    uiSceneViewConreoller() { Instance = this; }
-    ~uiSceneViewConreoller() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    uiSceneViewConreoller() : SingleInstance(this) {}
 
     std::vector<engine::Button*> button;  // 0 classic, 1 new mode
     std::vector<engine::Label*> level;    // 0 classic, 1 new mode

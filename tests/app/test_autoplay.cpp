@@ -8,17 +8,18 @@
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
-#include "common/test_env.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/level_data.h"
 #include "puzzle/solver.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_P(AutoplayRun, WinsTheFirstLevelsInTheSolversPourCount) {
     ASSERT_EQ(won.size(), static_cast<size_t>(kLevels));
     const auto mode = classic ? decant::PrefsUtils::PlayMode::Classic : decant::PrefsUtils::PlayMode::New;
     for (auto [level, pours] : won) {
-        auto text = engine::Resources::LoadText(decant::PrefsUtils::LevelResourceName(mode, level));
+        auto text = engine::Resources::LoadText(decant::LevelFiles::ResourceName(mode, level));
         ASSERT_TRUE(text);
         auto parsed = decant::ParseLevelData(*text);
         decant::SolverOptions so;

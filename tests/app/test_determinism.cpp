@@ -13,8 +13,9 @@
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
-#include "common/test_env.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -22,7 +23,6 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
 

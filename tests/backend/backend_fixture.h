@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 namespace backendtest {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Everything global that a game scene reads, made fresh before the scene exists and put back after
 // it is gone: the simulated clock, an in-memory save, a temporary data folder, recorded audio, a
-// local device plugin, and the singletons of the timed actions, analytics and ads. Declare it
-// before the scene so it outlives it.
+// local device plugin, and the singletons of the timed actions and analytics. The ad and session
+// flags live on their components and start fresh with each scene. Declare it before the scene so
+// it outlives it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/ads_helper.h"
 #include "backend/api_endpoints.h"
 #include "backend/api_manager.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
 #include "backend/log_event_api.h"
 #include "backend/log_install_api.h"
@@ -26,8 +27,6 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "puzzle/delayed_start_launcher.h"
-#include "puzzle/game_manager.h"
 
 namespace testenv {
 
@@ -52,9 +51,6 @@ class TestEnv {
         device = std::make_shared<engine::LocalDevicePlugin>();
         engine::Device::Install(device);
         engine::Random::Seed(7);
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
-        decant::GameManager::showStartAds(false);
         decant::DelayedStartLauncher::ResetForTests();
         decant::FIRhelper::ResetForTests();
         ResetBackend();
@@ -65,8 +61,6 @@ class TestEnv {
         ResetBackend();
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();
-        decant::AdsHelper::SimulateFill(false);
-        decant::AdsHelper::SimulateRewardFail(false);
         decant::FIRhelper::Flush();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

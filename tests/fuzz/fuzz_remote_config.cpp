@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "backend/remote_config.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
@@ -24,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) __builtin_trap();
         return 0;
     }
-    decant::PrefsUtils::ApplyRemoteConfig(*values);
+    decant::RemoteConfig::Apply(*values);
     return 0;
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "backend/main_thread_dispatcher.h"
 #include "platform/tween.h"
 #include "progress/complete_ui.h"
 #include "progress/money_bar.h"
 #include "progress/money_fx.h"
-#include "puzzle/main_thread_dispatcher.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/shell_fixture.h"
 
 namespace {

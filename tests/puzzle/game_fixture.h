@@ -11,8 +11,9 @@
 
 #include "ads/ads_helper.h"
 #include "app/game_scene.h"
-#include "common/test_env.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -23,13 +24,12 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "progress/prefs_utils.h"
-#include "puzzle/delayed_start_launcher.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
 #include "puzzle/tube.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 
 namespace puzzletest {
@@ -83,7 +83,9 @@ class GameTest : public ::testing::Test {
         refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
         refs.board->SetActive(true);
         PrefsUtils::checkmode(!classic);
-        engine::Prefs::SetInt(classic ? "Level2" : "Level", level);  // the keys of Level and Level1
+        engine::Prefs::SetInt(
+            PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New),
+            level);  // stored as is, without the advance rule
         PrefsUtils::Mode(rule);
         gm().isInGame = true;
         if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "backend/delayed_start_launcher.h"
+#include "backend/main_thread_dispatcher.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/timers.h"
-#include "puzzle/delayed_start_launcher.h"
-#include "puzzle/main_thread_dispatcher.h"
 
 using decant::DelayedStartLauncher;
 using decant::MainThreadDispatcher;

@@ -13,7 +13,9 @@
 
 #include "ads/ads_helper.h"
 #include "app/game_scene.h"
+#include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
+#include "common/test_env.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -23,8 +25,6 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "common/test_env.h"
-#include "puzzle/delayed_start_launcher.h"
 
 namespace shelltest {
 

@@ -2,13 +2,13 @@
 // load on arrival, the way back, and the hand-steered room camera.
 #include <glm/glm.hpp>
 
-#include "progress/prefs_utils.h"
+#include "platform/touch_camera.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
-#include "shell/ui_scene_view_controller.h"
-#include "platform/touch_camera.h"
 #include "shell/shell_fixture.h"
+#include "shell/ui_scene_view_controller.h"
 
 namespace {
 using decant::PrefsUtils;

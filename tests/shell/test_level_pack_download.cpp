@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/test_server.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "shell/level_pack.h"

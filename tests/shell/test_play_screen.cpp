@@ -3,13 +3,13 @@
 
 #include "platform/prefs.h"
 #include "platform/touch_camera.h"
-#include "progress/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/shell_fixture.h"
-#include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 using decant::PrefsUtils;
@@ -205,10 +205,19 @@ TEST_F(PlayScreen, AVideoClosedWithoutRewardRestartsTheMusicButDoesNotSkip) {
     EXPECT_EQ(Count("click_Skip_lv_2"), 0);
 }
 
-TEST_F(PlayScreen, TheShopButtonDoesNothingWithoutAShop) {
+TEST_F(PlayScreen, TheShopButtonOpensTheShopOverTheBoard) {
     Enter();
     ASSERT_TRUE(Press("Btn_Shop"));
-    EXPECT_TRUE(Obj("Ingame").activeSelf());
+    EXPECT_TRUE(Obj("Shop").activeSelf());
+    EXPECT_TRUE(Gm().IsWait);
+    // A tap on the board lands on the shop's backdrop.
+    scene->input().QueuePointerDown(BoardPoint());
+    Frames(1);
+    EXPECT_FALSE(scene->input().GetMouseButtonDown(0));
+    scene->input().QueuePointerUp(BoardPoint());
+    Frames(1);
+    ASSERT_TRUE(Press("Btn_ShopClose"));
+    EXPECT_FALSE(Obj("Shop").activeSelf());
     EXPECT_FALSE(Gm().IsWait);
 }
 

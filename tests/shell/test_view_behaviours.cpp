@@ -13,7 +13,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 #include "shell/ads_widgets.h"
 #include "shell/fake_loading.h"
 #include "shell/view_behaviours.h"

@@ -20,10 +20,7 @@ engine::Button& Switch(engine::GameObject& panel, const char* name, const char* 
 }  // namespace
 
 void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
-    auto& back = Panel(canvas, "Menu", {}, {0.f, 0.f, 0.f, 0.55f}, {0.f, 0.f, 0.f, 0.55f}, 0.f);
-    back.stretch = true;
-    back.raycastTarget = true;
-    back.order = 10;
+    auto& back = ModalBackdrop(canvas, "Menu", 10);
     auto& g = back.gameObject();
     s.menu = &g;
 

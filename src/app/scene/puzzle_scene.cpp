@@ -11,6 +11,7 @@
 #include "app/scene/screens.h"
 #include "backend/api_manager.h"
 #include "backend/fir_helper.h"
+#include "backend/main_thread_dispatcher.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -20,12 +21,11 @@
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
-#include "puzzle/main_thread_dispatcher.h"
 #include "puzzle/palette.h"
 #include "puzzle/tube.h"
 #include "shell/ads_widgets.h"
 #include "shell/load_level.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace decant {
 namespace {

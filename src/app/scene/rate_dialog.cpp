@@ -9,10 +9,7 @@ namespace decant {
 using namespace uikit;
 
 void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
-    auto& back = Panel(canvas, "RateDialog", {}, {0.f, 0.f, 0.f, 0.55f}, {0.f, 0.f, 0.f, 0.55f}, 0.f);
-    back.stretch = true;
-    back.raycastTarget = true;
-    back.order = 20;
+    auto& back = ModalBackdrop(canvas, "RateDialog", 20);
     auto& g = back.gameObject();
     s.rate = &g;
 

@@ -26,6 +26,7 @@ class CompleteUI;
 class FakeLoading;
 class ApiManager;
 class LoadLevel;
+class ShopUI;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -54,6 +55,7 @@ struct GameSceneRefs {
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
+    ShopUI* shop = nullptr;
     engine::GameObject* room = nullptr;
 };
 

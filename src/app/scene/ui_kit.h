@@ -4,6 +4,7 @@
 
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "progress/money_bar.h"
 
 namespace decant::uikit {
 
@@ -46,6 +47,18 @@ inline engine::Image& Panel(engine::GameObject& parent, std::string name, const 
     return img;
 }
 
+// The full-screen backdrop of a modal panel: it covers the canvas, takes every tap meant for what
+// lies below, and draws at `order` among the canvas's children.
+inline constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.55f};
+inline engine::Image& ModalBackdrop(engine::GameObject& canvas, std::string name, int order,
+                                    glm::vec4 bottom = kDim, glm::vec4 top = kDim) {
+    auto& back = Panel(canvas, std::move(name), {}, bottom, top, 0.f);
+    back.stretch = true;
+    back.raycastTarget = true;
+    back.order = order;
+    return back;
+}
+
 inline engine::Image& Sprite(engine::GameObject& parent, std::string name, const Place& p,
                              std::string sprite) {
     auto& o = parent.CreateChild(std::move(name));
@@ -81,6 +94,26 @@ inline engine::Button& SpriteButton(engine::GameObject& parent, std::string name
         Sprite(o, "Icon", {.size = {s, s}}, std::move(icon));
     }
     return b;
+}
+
+// A coin counter: pill, coin sprite, the money (a MoneyBar keeps it current). Returns the pill.
+inline engine::GameObject& CoinCounter(engine::GameObject& parent, const Place& p) {
+    auto& pill = Panel(parent, "CoinCounter", p, {0.12f, 0.14f, 0.22f, 0.55f}, {0.2f, 0.22f, 0.32f, 0.55f},
+                       p.size.y * 0.5f);
+    auto& g = pill.gameObject();
+    Sprite(
+        g, "Coin",
+        {.anchor = {0.f, 0.5f}, .offset = {p.size.y * 0.5f, 0.f}, .size = {p.size.y - 8.f, p.size.y - 8.f}},
+        "coin");
+    auto& txt = Text(g, "Amount",
+                     {.anchor = {0.f, 0.5f},
+                      .offset = {p.size.y + 8.f, 0.f},
+                      .size = {p.size.x - p.size.y - 16.f, p.size.y},
+                      .pivot = {0.f, 0.5f}},
+                     "0", p.size.y * 0.55f);
+    txt.align = engine::TextAlign::Left;
+    g.AddComponent<decant::MoneyBar>().txtMoney = &txt;
+    return g;
 }
 
 }  // namespace decant::uikit

@@ -18,10 +18,8 @@ constexpr glm::vec2 kCounterAt{0.f, 400.f};  // the counter's centre, from the s
 }  // namespace
 
 void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s) {
-    auto& back = Panel(canvas, "WinPanel", {}, {0.05f, 0.08f, 0.16f, 0.7f}, {0.1f, 0.14f, 0.26f, 0.7f}, 0.f);
-    back.stretch = true;
-    back.raycastTarget = true;
-    back.order = 5;
+    auto& back =
+        ModalBackdrop(canvas, "WinPanel", 5, {0.05f, 0.08f, 0.16f, 0.7f}, {0.1f, 0.14f, 0.26f, 0.7f});
     auto& g = back.gameObject();
     s.win = &g;
 

@@ -1,11 +1,11 @@
-#include "puzzle/delayed_start_launcher.h"
+#include "backend/delayed_start_launcher.h"
 
 #include <chrono>
 #include <exception>
 #include <string>
 
+#include "backend/main_thread_dispatcher.h"
 #include "platform/log.h"
-#include "puzzle/main_thread_dispatcher.h"
 
 namespace decant {
 

@@ -8,16 +8,13 @@
 
 #include "platform/audio.h"
 #include "platform/object.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class SoundManager : public engine::Behaviour {
+class SoundManager : public engine::SingleInstance<SoundManager> {
   public:
-    static inline SoundManager* Instance = nullptr;
-    SoundManager() { Instance = this; }
-    ~SoundManager() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    SoundManager() : SingleInstance(this) {}
 
     engine::AudioSource* audioSource = nullptr;  // music
     engine::AudioSource* soundSource = nullptr;  // effects

@@ -1,7 +1,7 @@
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include "platform/log.h"
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 

@@ -2,7 +2,6 @@
 // The player's saved progress: one property per key of the preference store, read afresh on every
 // access (no cache, no save step). The setters of Level and Level1 also pick the next level file.
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -82,15 +81,19 @@ class PrefsUtils {
     static bool VibrateOn();
     static void VibrateOn(bool value);
 
-    // Level files: "Level_2_T" (classic) or "Level_2" (new mode), below the data folder as
-    // <folder>/Level_<n>.txt and among the packaged resources as <folder>/Level_<n>.
+    // checkmode as a play mode; the level files of each mode are named in save/level_files.h.
     static PlayMode CurrentPlayMode() { return checkmode() ? PlayMode::New : PlayMode::Classic; }
-    static std::string LevelFolder(PlayMode mode);
-    static std::string LevelFolder() { return LevelFolder(CurrentPlayMode()); }
-    static std::string LevelDevicePath(PlayMode mode, int number);
-    static std::string LevelResourceName(PlayMode mode, int number);
-    // True when a level file numbered n exists on the device or among the packaged resources.
-    static bool LevelExists(PlayMode mode, int number);
+
+    // The level of a play mode, worked out here only: its level file number (Level or Level1), the
+    // number shown to the player (CurrentLevel1 or CurrentLevel2), the key its file number is
+    // stored under; and, for the mode in force, the step to the next level. Only that mode steps:
+    // the advance rule counts the shown number of the mode in force, whichever setter runs.
+    static int LevelOf(PlayMode mode);
+    static int ShownLevelOf(PlayMode mode);
+    static std::string_view LevelKey(PlayMode mode);
+    static int CurrentModeLevel() { return LevelOf(CurrentPlayMode()); }
+    static int CurrentShownLevel() { return ShownLevelOf(CurrentPlayMode()); }
+    static void AdvanceCurrentLevel();
 
     // Ownership: "Tube_" + id (0 locked, 1 owned, 2 in use), "Deco_" + id (0 locked, 1 owned).
     static std::string TubeKey(int id);
@@ -101,10 +104,6 @@ class PrefsUtils {
     static void PutTubeInUse(int id);
     // First run: tube skin 1 in use and decoration icon 1 owned, where their keys are absent.
     static void SeedOwnershipKeys();
-
-    // Copies the remote values "config_mode" and "level_data" ("<version>|<url>") into the store.
-    // A value that does not parse is logged and changes nothing.
-    static void ApplyRemoteConfig(const std::map<std::string, std::string>& values);
 };
 
 }  // namespace decant

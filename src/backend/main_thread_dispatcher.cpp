@@ -1,4 +1,4 @@
-#include "puzzle/main_thread_dispatcher.h"
+#include "backend/main_thread_dispatcher.h"
 
 #include <exception>
 #include <stdexcept>

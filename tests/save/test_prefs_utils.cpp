@@ -1,6 +1,6 @@
 // Saved progress: keys, defaults, boolean encoding, the level-advance rule, ownership keys and the
 // remote configuration values.
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
 #include <stdlib.h>
 
@@ -12,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/remote_config.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "save/level_files.h"
 
 namespace fs = std::filesystem;
+using decant::LevelFiles;
 using decant::PrefsUtils;
+using decant::RemoteConfig;
 using engine::Prefs;
 using Mode = decant::PrefsUtils::PlayMode;
 
@@ -34,6 +38,7 @@ class PrefsUtilsTest : public ::testing::Test {
         root_ = pattern;
         fs::create_directories(root_ / "res" / "Level_2");
         fs::create_directories(root_ / "res" / "Level_2_T");
+        packaged_ = engine::Resources::Root();
         engine::Resources::SetRoot(root_ / "res");
         engine::Resources::SetPersistentDataPath(root_ / "data");
         Prefs::Install(engine::MakeMemoryPrefStore());
@@ -41,6 +46,8 @@ class PrefsUtilsTest : public ::testing::Test {
     }
     void TearDown() override {
         Prefs::Install(nullptr);
+        // Later suites of this binary play the packaged levels.
+        engine::Resources::SetRoot(packaged_);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -55,6 +62,7 @@ class PrefsUtilsTest : public ::testing::Test {
         Touch(root_ / "res" / folder / ("Level_" + std::to_string(n) + ".txt"));
     }
     fs::path root_;
+    fs::path packaged_;
 };
 
 struct IntProperty {
@@ -321,13 +329,48 @@ TEST_F(LevelAdvance, RandomDrawEqualToPreviousLevelIsDrawnAgain) {
 }
 
 TEST_F(PrefsUtilsTest, LevelFilesAreNamedByPlayMode) {
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::Classic), "Level_2_T");
-    EXPECT_EQ(PrefsUtils::LevelFolder(Mode::New), "Level_2");
-    EXPECT_EQ(PrefsUtils::LevelDevicePath(Mode::Classic, 151),
+    EXPECT_EQ(LevelFiles::Folder(Mode::Classic), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(Mode::New), "Level_2");
+    EXPECT_EQ(LevelFiles::DevicePath(Mode::Classic, 151),
               (root_ / "data" / "Level_2_T/Level_151.txt").string());
-    EXPECT_EQ(PrefsUtils::LevelResourceName(Mode::New, 7), "Level_2/Level_7");
+    EXPECT_EQ(LevelFiles::ResourceName(Mode::New, 7), "Level_2/Level_7");
     PrefsUtils::checkmode(false);
-    EXPECT_EQ(PrefsUtils::LevelFolder(), "Level_2_T");
+    EXPECT_EQ(LevelFiles::Folder(), "Level_2_T");
+}
+
+// The level of a mode reads that mode's keys whichever mode is in force; the step to the next
+// level moves the mode in force only.
+TEST_F(PrefsUtilsTest, TheLevelOfAModeUsesThatModesKeysOnly) {
+    struct Case {
+        Mode mode;
+        const char* fileKey;
+        const char* shownKey;
+        const char* otherFileKey;
+        const char* otherShownKey;
+    };
+    for (const Case& c : {Case{Mode::Classic, "Level2", "CurrentLevel2", "Level", "CurrentLevel"},
+                          Case{Mode::New, "Level", "CurrentLevel", "Level2", "CurrentLevel2"}}) {
+        Prefs::Install(engine::MakeMemoryPrefStore());
+        Prefs::SetInt(c.fileKey, 5);
+        Prefs::SetInt(c.shownKey, 9);
+        Prefs::SetInt(c.otherFileKey, 40);
+        Prefs::SetInt(c.otherShownKey, 41);
+        PrefsUtils::checkmode(c.mode == Mode::Classic);  // the other mode in force
+        EXPECT_EQ(PrefsUtils::LevelKey(c.mode), c.fileKey);
+        EXPECT_EQ(PrefsUtils::LevelOf(c.mode), 5);
+        EXPECT_EQ(PrefsUtils::ShownLevelOf(c.mode), 9);
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 40);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 41);
+
+        PrefsUtils::checkmode(c.mode == Mode::New);  // this mode in force
+        EXPECT_EQ(PrefsUtils::CurrentModeLevel(), 5);
+        EXPECT_EQ(PrefsUtils::CurrentShownLevel(), 9);
+        PrefsUtils::AdvanceCurrentLevel();
+        EXPECT_EQ(Prefs::GetInt(c.fileKey), 6) << c.fileKey;
+        EXPECT_EQ(Prefs::GetInt(c.shownKey), 10) << c.shownKey;
+        EXPECT_EQ(Prefs::GetInt(c.otherFileKey), 40);
+        EXPECT_EQ(Prefs::GetInt(c.otherShownKey), 41);
+    }
 }
 
 TEST_F(PrefsUtilsTest, PuttingATubeInUseLeavesExactlyOneInUse) {
@@ -386,7 +429,7 @@ TEST_F(PrefsUtilsTest, RemoteConfigCopiesValidValuesAndIgnoresTheRest) {
         PrefsUtils::VersionLevel(3);
         PrefsUtils::LevelUrl("old");
         engine::Log::Clear();
-        PrefsUtils::ApplyRemoteConfig(c.values);
+        RemoteConfig::Apply(c.values);
         EXPECT_EQ(PrefsUtils::Mode(), c.mode);
         EXPECT_EQ(PrefsUtils::VersionLevel(), c.version);
         EXPECT_EQ(PrefsUtils::LevelUrl(), c.url);

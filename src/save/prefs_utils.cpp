@@ -1,12 +1,8 @@
-#include "progress/prefs_utils.h"
+#include "save/prefs_utils.h"
 
-#include <charconv>
-#include <optional>
-
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/resources.h"
+#include "save/level_files.h"
 
 namespace decant {
 namespace {
@@ -20,26 +16,13 @@ void SetBool(std::string_view key, bool value) {
     Prefs::SetInt(key, value ? 1 : 0);
 }
 
-// A decimal integer, surrounding blanks allowed (as the remote service formats numbers).
-std::optional<int> ParseInt(std::string_view text) {
-    constexpr std::string_view kBlank = " \t\r\n";
-    size_t b = text.find_first_not_of(kBlank);
-    if (b == std::string_view::npos) return std::nullopt;
-    text = text.substr(b, text.find_last_not_of(kBlank) - b + 1);
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
 // The level-advance rule shared by the Level and Level1 setters; they differ only in threshold
 // and key. Everything else follows the play mode in force.
 void AdvanceLevel(std::string_view key, int threshold, int requested) {
     const PrefsUtils::PlayMode mode = PrefsUtils::CurrentPlayMode();
     const bool classic = mode == PrefsUtils::PlayMode::Classic;
     // The shown number counts every call, also when the requested number is stored unchanged.
-    int shown = (classic ? PrefsUtils::CurrentLevel1() : PrefsUtils::CurrentLevel2()) + 1;
+    int shown = PrefsUtils::ShownLevelOf(mode) + 1;
     if (classic)
         PrefsUtils::CurrentLevel1(shown);
     else
@@ -47,7 +30,7 @@ void AdvanceLevel(std::string_view key, int threshold, int requested) {
 
     int chosen = requested;
     if (requested > threshold) {
-        if (PrefsUtils::LevelExists(mode, shown)) {
+        if (LevelFiles::Exists(mode, shown)) {
             chosen = shown;
         } else {
             // Past the authored levels: replay a random earlier one, never the one just played.
@@ -185,10 +168,10 @@ void PrefsUtils::CountGetDecoRandom(int value) {
 
 // The level keys do not follow the property names; they are part of the saved format.
 int PrefsUtils::Level() {
-    return Prefs::GetInt("Level2", 1);
+    return Prefs::GetInt(LevelKey(PlayMode::Classic), 1);
 }
 void PrefsUtils::Level(int value) {
-    AdvanceLevel("Level2", 150, value);
+    AdvanceLevel(LevelKey(PlayMode::Classic), 150, value);
 }
 int PrefsUtils::CurrentLevel1() {
     return Prefs::GetInt("CurrentLevel2", 1);
@@ -197,10 +180,10 @@ void PrefsUtils::CurrentLevel1(int value) {
     Prefs::SetInt("CurrentLevel2", value);
 }
 int PrefsUtils::Level1() {
-    return Prefs::GetInt("Level", 1);
+    return Prefs::GetInt(LevelKey(PlayMode::New), 1);
 }
 void PrefsUtils::Level1(int value) {
-    AdvanceLevel("Level", 100, value);
+    AdvanceLevel(LevelKey(PlayMode::New), 100, value);
 }
 int PrefsUtils::CurrentLevel2() {
     return Prefs::GetInt("CurrentLevel", 1);
@@ -213,6 +196,22 @@ int PrefsUtils::PreLevel() {
 }
 void PrefsUtils::PreLevel(int value) {
     Prefs::SetInt("PreLevel", value);
+}
+
+int PrefsUtils::LevelOf(PlayMode mode) {
+    return mode == PlayMode::Classic ? Level() : Level1();
+}
+int PrefsUtils::ShownLevelOf(PlayMode mode) {
+    return mode == PlayMode::Classic ? CurrentLevel1() : CurrentLevel2();
+}
+std::string_view PrefsUtils::LevelKey(PlayMode mode) {
+    return mode == PlayMode::Classic ? "Level2" : "Level";
+}
+void PrefsUtils::AdvanceCurrentLevel() {
+    if (CurrentPlayMode() == PlayMode::Classic)
+        Level(Level() + 1);
+    else
+        Level1(Level1() + 1);
 }
 
 int PrefsUtils::VersionLevel() {
@@ -246,25 +245,6 @@ void PrefsUtils::VibrateOn(bool value) {
     SetBool("Vibrate", value);
 }
 
-std::string PrefsUtils::LevelFolder(PlayMode mode) {
-    return mode == PlayMode::Classic ? "Level_2_T" : "Level_2";
-}
-
-std::string PrefsUtils::LevelDevicePath(PlayMode mode, int number) {
-    return engine::Resources::persistentDataPath() + "/" + LevelFolder(mode) + "/Level_" +
-           std::to_string(number) + ".txt";
-}
-
-std::string PrefsUtils::LevelResourceName(PlayMode mode, int number) {
-    return LevelFolder(mode) + "/Level_" + std::to_string(number);
-}
-
-bool PrefsUtils::LevelExists(PlayMode mode, int number) {
-    if (engine::file::Exists(LevelDevicePath(mode, number))) return true;
-    // Only existence matters here; the file is parsed when the level loads.
-    return engine::Resources::LoadText(LevelResourceName(mode, number)).has_value();
-}
-
 std::string PrefsUtils::TubeKey(int id) {
     return "Tube_" + std::to_string(id);
 }
@@ -287,30 +267,6 @@ void PrefsUtils::PutTubeInUse(int id) {
 void PrefsUtils::SeedOwnershipKeys() {
     if (!Prefs::HasKey(TubeKey(1))) Prefs::SetInt(TubeKey(1), 2);
     if (!Prefs::HasKey(DecoKey(1))) Prefs::SetInt(DecoKey(1), 1);
-}
-
-void PrefsUtils::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {
-    if (auto it = values.find("config_mode"); it != values.end() && !it->second.empty()) {
-        if (std::optional<int> mode = ParseInt(it->second))
-            Mode(*mode);
-        else
-            engine::Log::Warning("remote config: \"config_mode\" value \"" + it->second +
-                                 "\" is not an integer; keeping rule variant " + std::to_string(Mode()));
-    }
-    if (auto it = values.find("level_data"); it != values.end() && !it->second.empty()) {
-        const std::string& text = it->second;
-        size_t bar = text.find('|');
-        if (bar == std::string::npos || text.find('|', bar + 1) != std::string::npos) {
-            engine::Log::Warning("remote config: \"level_data\" value \"" + text +
-                                 "\" is not <version>|<url>; level pack settings unchanged");
-        } else if (std::optional<int> version = ParseInt(std::string_view(text).substr(0, bar))) {
-            VersionLevel(*version);
-            LevelUrl(std::string_view(text).substr(bar + 1));
-        } else {
-            engine::Log::Warning("remote config: \"level_data\" version \"" + text.substr(0, bar) +
-                                 "\" is not an integer; level pack settings unchanged");
-        }
-    }
 }
 
 }  // namespace decant

@@ -1,0 +1,69 @@
+// Call down, signal up: where a lower layer tells a higher one, the lower component holds a signal
+// and this builder connects it to its receiver. One place lists every upward edge of the game.
+#include <memory>
+#include <vector>
+
+#include "ads/ads_helper.h"
+#include "app/scene/screens.h"
+#include "backend/game_helper.h"
+#include "platform/signal.h"
+#include "progress/complete_ui.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "shell/camera_transition.h"
+#include "shell/ui_manager.h"
+
+namespace decant {
+namespace {
+
+// Holds the connections to signals that outlive the scene (those of static services), so they are
+// cut when the scene goes and a later scene does not hear them twice.
+class SceneConnections : public engine::Behaviour {
+  public:
+    std::vector<engine::ScopedConnection<>> held;
+};
+
+// Receivers are reached through their Instance at the time of the call: a slot that runs while
+// the scene is being torn down finds nothing and does nothing, as the direct calls did.
+void ShowWin() {
+    if (UIManager::Instance) UIManager::Instance->ShowWin();
+}
+void SetLevelText() {
+    if (UIManager::Instance) UIManager::Instance->SetLevelText();
+}
+void ShowChestInfo() {
+    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
+}
+void ShowRate() {
+    if (UIManager::Instance) UIManager::Instance->ShowRate();
+}
+bool CameraAtBoard() {
+    return cameraTransition::Instance && cameraTransition::Instance->isPlay;
+}
+void ShowAppOpenInterstitial() {
+    if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
+}
+
+}  // namespace
+
+void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
+    // puzzle -> shell
+    if (refs.gameManager) refs.gameManager->ShowWin.connect(ShowWin);
+    if (refs.levelManager) {
+        refs.levelManager->SetLevelText.connect(SetLevelText);
+        refs.levelManager->isPlay = CameraAtBoard;
+    }
+    // progress -> shell
+    if (refs.winPanel) {
+        refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
+        refs.winPanel->ShowRate.connect(ShowRate);
+    }
+    // ads -> puzzle
+    if (AdsHelper::Instance)
+        AdsHelper::Instance->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });
+    // backend -> ads, for as long as this scene lives
+    auto& held = scene.CreateObject("SceneConnections").AddComponent<SceneConnections>().held;
+    held.emplace_back(GameHelper::showFull, ShowAppOpenInterstitial);
+}
+
+}  // namespace decant

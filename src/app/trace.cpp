@@ -1,0 +1,112 @@
+#include "app/trace.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "backend/fir_helper.h"
+#include "platform/audio.h"
+#include "platform/time.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
+
+namespace decant {
+namespace {
+
+const char* ModeName() {
+    return PrefsUtils::checkmode() ? "new" : "classic";
+}
+int ShownLevel() {
+    return PrefsUtils::CurrentShownLevel();
+}
+
+// Passes every call on to the real device and prints what is heard: an effect with the volume it
+// plays at, and the start and stop of looping music.
+class TracingAudioDevice : public engine::AudioDevice {
+  public:
+    explicit TracingAudioDevice(std::shared_ptr<engine::AudioDevice> inner) : inner_(std::move(inner)) {}
+    void PlayOneShot(const void* s, const engine::AudioClipPtr& c, float v) override {
+        char line[160];
+        std::snprintf(line, sizeof line, "sound %s %.2f", c ? c->name.c_str() : "?", v);
+        Trace::Line(line);
+        inner_->PlayOneShot(s, c, v);
+    }
+    void Play(const void* s, const engine::AudioClipPtr& c, bool loop, float v) override {
+        if (loop && music_.insert(s).second) Trace::Line("music start");
+        inner_->Play(s, c, loop, v);
+    }
+    void Stop(const void* s) override {
+        if (music_.erase(s)) Trace::Line("music stop");
+        inner_->Stop(s);
+    }
+    void SetVolume(const void* s, float v) override { inner_->SetVolume(s, v); }
+    std::shared_ptr<engine::AudioDevice> inner_;
+
+  private:
+    std::set<const void*> music_;
+};
+
+}  // namespace
+
+struct Trace::Impl {
+    engine::Scene& scene;
+    GameSceneRefs& refs;
+    std::shared_ptr<TracingAudioDevice> audio;
+    std::function<void(int, std::string_view)> moneyBefore;
+    std::map<const engine::GameObject*, bool> shown;  // the canvas's top-level panels
+    uint64_t loads = 0;
+    bool won = false;
+    std::string loaded;  // "<mode> <level>" of the board on screen
+
+    Impl(engine::Scene& s, GameSceneRefs& r) : scene(s), refs(r) {}
+};
+
+Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique<Impl>(scene, refs)) {
+    // The device a backend installed stays the one that sounds; the trace only listens.
+    impl_->audio = std::make_shared<TracingAudioDevice>(engine::Audio::Shared());
+    engine::Audio::Install(impl_->audio);
+    impl_->moneyBefore = PrefsUtils::onMoneyChanged;
+    PrefsUtils::onMoneyChanged = [this](int delta, std::string_view reason) {
+        if (impl_->moneyBefore) impl_->moneyBefore(delta, reason);
+        Line("money " + std::to_string(PrefsUtils::Money()));
+    };
+    FIRhelper::onEvent = [](std::string_view name) { Line("event " + std::string(name)); };
+    if (refs.canvas)
+        for (const auto& panel : refs.canvas->Children()) impl_->shown[panel.get()] = false;
+}
+
+Trace::~Trace() {
+    engine::Audio::Install(impl_->audio->inner_);
+    FIRhelper::onEvent = nullptr;
+    PrefsUtils::onMoneyChanged = impl_->moneyBefore;
+}
+
+void Trace::Line(std::string_view text) {
+    std::printf("t=%.2f %.*s\n", static_cast<double>(engine::Time::time()), static_cast<int>(text.size()),
+                text.data());
+    std::fflush(stdout);
+}
+
+void Trace::AfterFrame() {
+    Impl& m = *impl_;
+    if (m.refs.canvas) {
+        for (const auto& panel : m.refs.canvas->Children()) {
+            auto [it, added] = m.shown.try_emplace(panel.get(), false);
+            const bool now = panel->activeInHierarchy();
+            if (now != it->second || (added && now)) Line((now ? "show " : "hide ") + panel->Name());
+            it->second = now;
+        }
+    }
+    if (LevelManager* lm = LevelManager::Instance; lm && lm->LoadCount() != m.loads) {
+        m.loads = lm->LoadCount();
+        m.loaded = std::string(ModeName()) + " " + std::to_string(ShownLevel());
+        Line("load " + m.loaded);
+    }
+    const bool won = GameManager::Instance && GameManager::Instance->IsWin;
+    if (won && !m.won) Line("win " + m.loaded);
+    m.won = won;
+}
+
+}  // namespace decant

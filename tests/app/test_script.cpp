@@ -1,0 +1,104 @@
+// The script runner: its file format, and a session run through the real scene with the trace on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/game_scene.h"
+#include "app/script_runner.h"
+#include "app/trace.h"
+#include "common/test_env.h"
+
+namespace {
+
+using decant::ParseScript;
+
+TEST(ScriptFormat, ReadsActionsAndSkipsCommentsAndBlankLines) {
+    std::string error;
+    auto actions = ParseScript(
+        "# a session\n\npress Btn_NewMode  # enter\n tap 10 20.5\ntube 3\nkey Escape\n"
+        "key space\nwait 1.5\nsolve\nshot out.png\n",
+        error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 8u);
+    EXPECT_EQ((*actions)[0].text, "press Btn_NewMode");
+    EXPECT_EQ((*actions)[0].line, 3);
+    EXPECT_EQ((*actions)[1].args, (std::vector<std::string>{"10", "20.5"}));
+    EXPECT_EQ((*actions)[6].verb, "solve");
+}
+
+TEST(ScriptFormat, RefusesALineThatIsNoActionAndNamesIt) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"jump 3\n", "line 1: unknown action jump"},
+        {"press\n", "line 1: press takes 1 argument"},
+        {"solve now\n", "line 1: solve takes 0 arguments"},
+        {"\ntap 1\n", "line 2: tap takes 2 arguments"},
+        {"tap 1 x\n", "line 1: tap takes two numbers"},
+        {"wait -1\n", "line 1: wait takes a number of seconds"},
+        {"wait nan\n", "line 1: wait takes a number of seconds"},
+        {"tube 1.5\n", "line 1: tube takes a tube index"},
+        {"key Home\n", "line 1: unknown key Home"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " said: " << error;
+    }
+}
+
+// Runs a script on the game scene until it ends; what it printed, trace lines included.
+std::string RunScript(const std::string& text) {
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    std::string error;
+    auto actions = ParseScript(text, error);
+    EXPECT_TRUE(actions) << error;
+    testing::internal::CaptureStdout();
+    {
+        decant::Trace trace(scene, refs);
+        decant::ScriptRunner runner(scene, refs, *actions);
+        for (int frame = 0; frame < 60 * 600 && runner.Step(); ++frame) {
+            scene.Tick();
+            trace.AfterFrame();
+        }
+    }
+    return testing::internal::GetCapturedStdout();
+}
+
+bool HasLine(const std::string& out, const std::string& tail) {
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const size_t sp = line.find(' ');
+        if (line.rfind("t=", 0) == 0 && sp != std::string::npos && line.substr(sp + 1) == tail) return true;
+    }
+    return false;
+}
+
+TEST(ScriptRun, PlaysASessionThroughTheUiAndTracesWhatAPlayerSees) {
+    testenv::TestEnv env;
+    const std::string out = RunScript(
+        "press Btn_NewMode\nwait 2\npress Btn_Menu\npress Btn_Restart\npress Btn_Resume\nsolve\nwait 4\n"
+        "press Btn_Next\nwait 2\npress Btn_Nope\n");
+    for (const char* line :
+         {"press Btn_NewMode ok", "show HomeView", "hide HomeView", "load new 1", "show Menu", "hide Menu",
+          "solve ok", "win new 1", "sound FinishWinApplause 1.00", "show WinPanel", "press Btn_Next ok"})
+        EXPECT_TRUE(HasLine(out, line)) << line << " in\n" << out;
+    // The open menu lies over the play screen: its commands are there but take no press.
+    EXPECT_TRUE(HasLine(out, "press Btn_Restart refused")) << out;
+    EXPECT_TRUE(HasLine(out, "load new 2")) << out;
+    EXPECT_TRUE(HasLine(out, "press Btn_Nope missing")) << out;
+    EXPECT_NE(out.find("t=0.00 press Btn_NewMode ok"), std::string::npos) << out;
+}
+
+TEST(ScriptRun, ATubeTapWhileNoBoardTakesInputIsRefused) {
+    testenv::TestEnv env;
+    const std::string out = RunScript("press Btn_NewMode\nsolve\ntube 0\ntube 99\n");
+    EXPECT_TRUE(HasLine(out, "tube 0 refused")) << out;
+    EXPECT_TRUE(HasLine(out, "tube 99 missing")) << out;
+}
+
+}  // namespace
