@@ -76,42 +76,63 @@ void Field(const nlohmann::json& j, const char* name, V& out) {
 }
 }  // namespace api_json
 
-#define DECANT_API_FIELD(name) api_json::Field(j, #name, r.name);
+#define DECANT_API_FIELD(name) api_json::Field(j, #name, r.name)
 
 inline void from_json(const nlohmann::json& j, ApiResultOb& r) {
-    DECANT_API_FIELD(message) DECANT_API_FIELD(status)
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(status);
 }
 inline void from_json(const nlohmann::json& j, LogInstallOb& r) {
-    DECANT_API_FIELD(message) DECANT_API_FIELD(status)
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(status);
 }
 inline void from_json(const nlohmann::json& j, BaseBuildingOb& r) {
-    DECANT_API_FIELD(id) DECANT_API_FIELD(level) DECANT_API_FIELD(levellost)
+    DECANT_API_FIELD(id);
+    DECANT_API_FIELD(level);
+    DECANT_API_FIELD(levellost);
 }
 inline void from_json(const nlohmann::json& j, OtherAttack& r) {
-    DECANT_API_FIELD(deviceid) DECANT_API_FIELD(name) DECANT_API_FIELD(userid) DECANT_API_FIELD(type)
+    DECANT_API_FIELD(deviceid);
+    DECANT_API_FIELD(name);
+    DECANT_API_FIELD(userid);
+    DECANT_API_FIELD(type);
 }
 inline void from_json(const nlohmann::json& j, LoginResultOb& r) {
-    DECANT_API_FIELD(status)
-    DECANT_API_FIELD(message)
-    DECANT_API_FIELD(currentcoin) DECANT_API_FIELD(coinlost) DECANT_API_FIELD(attack) DECANT_API_FIELD(world)
-        DECANT_API_FIELD(playerbuilding) DECANT_API_FIELD(listattack)
+    DECANT_API_FIELD(status);
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(currentcoin);
+    DECANT_API_FIELD(coinlost);
+    DECANT_API_FIELD(attack);
+    DECANT_API_FIELD(world);
+    DECANT_API_FIELD(playerbuilding);
+    DECANT_API_FIELD(listattack);
 }
 inline void from_json(const nlohmann::json& j, EnemyObject& r) {
-    DECANT_API_FIELD(otheruserid)
-    DECANT_API_FIELD(otherusername)
-    DECANT_API_FIELD(otheruserdeviceid) DECANT_API_FIELD(defendwarrior) DECANT_API_FIELD(type)
+    DECANT_API_FIELD(otheruserid);
+    DECANT_API_FIELD(otherusername);
+    DECANT_API_FIELD(otheruserdeviceid);
+    DECANT_API_FIELD(defendwarrior);
+    DECANT_API_FIELD(type);
 }
 inline void from_json(const nlohmann::json& j, GetOtherResultOb& r) {
-    DECANT_API_FIELD(players) DECANT_API_FIELD(status) DECANT_API_FIELD(message)
+    DECANT_API_FIELD(players);
+    DECANT_API_FIELD(status);
+    DECANT_API_FIELD(message);
 }
 inline void from_json(const nlohmann::json& j, EnemyRevengerObj& r) {
-    DECANT_API_FIELD(name)
-    DECANT_API_FIELD(deviceid)
-    DECANT_API_FIELD(userid) DECANT_API_FIELD(type) DECANT_API_FIELD(attack) DECANT_API_FIELD(coin)
-        DECANT_API_FIELD(world) DECANT_API_FIELD(defendwarrior) DECANT_API_FIELD(playerbuilding)
+    DECANT_API_FIELD(name);
+    DECANT_API_FIELD(deviceid);
+    DECANT_API_FIELD(userid);
+    DECANT_API_FIELD(type);
+    DECANT_API_FIELD(attack);
+    DECANT_API_FIELD(coin);
+    DECANT_API_FIELD(world);
+    DECANT_API_FIELD(defendwarrior);
+    DECANT_API_FIELD(playerbuilding);
 }
 inline void from_json(const nlohmann::json& j, GetListRevengeResult& r) {
-    DECANT_API_FIELD(listattack) DECANT_API_FIELD(status)
+    DECANT_API_FIELD(listattack);
+    DECANT_API_FIELD(status);
 }
 
 #undef DECANT_API_FIELD
