@@ -212,7 +212,9 @@ TEST_F(ViewBehaviours, TheSplashImageIsShownOnlyWhenItDecodes) {
          {Case{"none", "", false}, Case{"broken", "\x89PNG not really", false}, Case{"png", png, true}}) {
         const auto path = env.dataDir / "spr.png";
         std::filesystem::remove(path);
-        if (!c.bytes.empty()) ASSERT_TRUE(engine::file::WriteAllText(path, c.bytes));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(engine::file::WriteAllText(path, c.bytes));
+        }
         auto scenery = std::make_shared<engine::Sprite>(engine::Sprite{"scene_sprite"});
         auto& o = scene.CreateObject(std::string("Splash_") + c.name);
         auto& sr = o.AddComponent<engine::SpriteRenderer>();

@@ -27,6 +27,8 @@ class FakeLoading;
 class ApiManager;
 class LoadLevel;
 class ShopUI;
+class InfoChestUI;
+class ChestPanelController;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -56,6 +58,8 @@ struct GameSceneRefs {
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
     ShopUI* shop = nullptr;
+    InfoChestUI* chestInfo = nullptr;           // the chest progress screen
+    ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;
 };
 
