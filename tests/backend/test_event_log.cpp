@@ -133,13 +133,19 @@ TEST_F(EventLog, TheQueueDrainsOneRequestAfterAnother) {
     api().initLog();
     api().startLog();
     api().startLog();  // one queued event on its way at a time
+    EXPECT_EQ(engine::Http::InFlight(), 1u);
+    // Each answer sends the next entry in the frame it arrives.
     Frames(1);
-    ASSERT_EQ(server.Hits().size(), 1u);
-    EXPECT_EQ(server.Hits()[0].target, EventUrl("play_level&level=1"));
-    EXPECT_EQ(server.Hits()[0].body, "{\"q\":1}");
+    EXPECT_EQ(api().listLogEvent.size(), 1u);
+    EXPECT_EQ(engine::Http::InFlight(), 1u);
     Frames(1);
-    ASSERT_EQ(server.Hits().size(), 2u);
-    EXPECT_EQ(server.Hits()[1].target, EventUrl("win_level&level=2"));
+    EXPECT_TRUE(api().listLogEvent.empty());
+    auto hits = server.Hits();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].target, EventUrl("play_level&level=1"));
+    EXPECT_EQ(hits[0].body, "{\"q\":1}");
+    EXPECT_EQ(hits[1].target, EventUrl("win_level&level=2"));
+    EXPECT_EQ(hits[1].body, "{\"q\":2}");
     Frames(2);
     EXPECT_EQ(server.Hits().size(), 2u);
     EXPECT_TRUE(api().listLogEvent.empty());
