@@ -14,6 +14,8 @@ void LogInstallApi::check() {
     if (engine::Prefs::GetInt(kStateKey, 0) >= 2 || isRequesting ||
         !engine::Device::Plugin().NetworkReachable())
         return;
+    // Not configured: nothing to report to, and nothing written to the log at every start.
+    if ((ApiManager::baseCommonUrl + ApiManager::API_LOG_INSTALL).empty()) return;
     const std::string adid = GameHelper::advertisingId();
     if (adid.size() <= 3) return;
     isRequesting = true;

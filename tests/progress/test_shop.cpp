@@ -2,6 +2,7 @@
 // use, the sold-out face, free coins for a video, input held while the highlight runs, and the
 // way out (close reloads the level with the skin, the win and Escape hide it).
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "app/assets/assets.h"
@@ -354,10 +355,13 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShopClose, ::testing::Values("Btn_NewMode", 
                          [](const auto& info) { return std::string(info.param).substr(4); });
 
 TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
+    PrefsUtils::Free(3);  // no gift item offer after the chest screen
     Coins(3000);
     Enter();
     // The shop opened in the moments between the win and the win screen.
     Gm().OnWin();
+    // The win pays its coins at once; the unlock's price comes off the rest.
+    const int winCoins = PrefsUtils::Money() - 3000;
     Open();
     ASSERT_TRUE(Press("Btn_ShopTabDeco"));
     ASSERT_TRUE(Press("Btn_ShopRandom"));
@@ -365,7 +369,7 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     ASSERT_TRUE(Until([&] { return !Ui().gameObject().activeSelf(); }, 2.f));
     // Cut short: the unlock stays paid and the flag stays set until the shop shows again.
     EXPECT_TRUE(Ui().isWaitRandom);
-    EXPECT_EQ(PrefsUtils::Money(), 0);
+    EXPECT_EQ(PrefsUtils::Money(), winCoins);
     EXPECT_EQ(PrefsUtils::CountGetDecoRandom(), 1);
     ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
     Frames(1);
@@ -385,4 +389,19 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     EXPECT_FALSE(Gm().IsWait);
 }
 
+}  // namespace
+
+namespace {
+// A saved unlock count near the int limit (a damaged save) keeps the price at the limit: it never
+// wraps to a negative price that would pay the player for buying.
+TEST(ShopPrice, SavedCountsNearTheLimitHoldThePriceThere) {
+    testenv::TestEnv env;
+    for (int count : {0, 1, 2'862'800, INT_MAX}) {
+        PrefsUtils::CountGetTubeRandom(count);
+        PrefsUtils::CountGetDecoRandom(count);
+        const long long expected = std::min<long long>(3000 + 750LL * count, INT_MAX);
+        EXPECT_EQ(decant::ShopUI::PriceOf(false), expected) << count;
+        EXPECT_EQ(decant::ShopUI::PriceOf(true), expected) << count;
+    }
+}
 }  // namespace
