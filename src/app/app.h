@@ -23,6 +23,7 @@ struct AppOptions {
     std::string script;                      // --script FILE: run a session from a file of actions
     bool trace = false;                      // --trace: one line per observable event on stdout
     std::string ads;                         // --ads none|fill|flaky: the local ad networks
+    std::string backend;                     // --backend URL: the backend's base address
     bool showHelp = false;
 };
 

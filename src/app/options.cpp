@@ -31,13 +31,16 @@ std::string Usage() {
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
            "  --mode classic|new    the mode to autoplay (default new)\n"
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
-           "  --shot NAME           open a screen (home, play, menu, win, shop, shop_deco) or reach a\n"
-           "                        board state (level1, pour, complete, tubes14, symbols), then end;\n"
-           "                        without --data-dir it starts from a fresh save in memory\n"
+           "  --shot NAME           open a screen (home, play, menu, win, shop, shop_deco, chest_progress,\n"
+           "                        key_chests, loading) or reach a board state (level1, pour,\n"
+           "                        complete, tubes14, symbols), then end; without --data-dir it starts\n"
+           "                        from a fresh save in memory\n"
            "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
            "  --ads none|fill|flaky  how the local ad networks behave (default: ads.json in the data\n"
            "                        folder, else fill)\n"
-           "  --trace               print one line per observable event (sounds, panels, loads, money)\n";
+           "  --trace               print one line per observable event (sounds, panels, loads, money)\n"
+           "  --backend URL         the backend's base address (default: backend.json in the data\n"
+           "                        folder, else none: nothing is sent)\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -68,7 +71,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot" || a == "--start-mode" || a == "--script") {
+                   a == "--shot" || a == "--start-mode" || a == "--script" || a == "--backend") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if ((a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir") && v->empty()) {
@@ -79,6 +82,13 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
             if (a == "--script") o.script = *v;
+            if (a == "--backend") {
+                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                    error = "--backend takes an http:// or https:// address";
+                    return std::nullopt;
+                }
+                o.backend = *v;
+            }
             if (a == "--shot") {
                 if (!ShotScript::Known(*v)) {
                     error = "--shot takes one of " + std::string(ShotScript::kNames);

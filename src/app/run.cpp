@@ -17,11 +17,14 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "app/scene/screens.h"
 #include "app/script_runner.h"
 #include "app/shots.h"
 #include "app/trace.h"
 #include "platform/ads_sdk.h"
+#include "backend/api_manager.h"
 #include "platform/analytics_sdk.h"
+#include "platform/http.h"
 #include "platform/folder_lock.h"
 #include "platform/image.h"
 #include "platform/log.h"
@@ -49,6 +52,9 @@ bool HasDisplay() {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
+// Frames a bounded run may add at its end for requests still in flight (each is answered by the
+// next frame under the simulated clock; answers may send more, as the event queue drains).
+constexpr int kDrainFrames = 600;
 
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -96,6 +102,10 @@ std::string CheckShotPaths(const AppOptions& opt) {
 static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::vector<ScriptAction> actions,
                 std::chrono::steady_clock::time_point t0) {
     if (shot) shot->Prepare();
+    std::string settingsError;
+    if (!ApiManager::LoadSettings(engine::Resources::persistentDataPath() + "/backend.json", settingsError))
+        engine::Log::Warning("backend settings ignored: " + settingsError);
+    if (!opt.backend.empty()) ApiManager::SetBaseAddress(opt.backend);
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
                                         std::chrono::system_clock::now().time_since_epoch().count()));
@@ -137,6 +147,12 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     scene.SetScreenSize(window ? window->Width() : opt.width, window ? window->Height() : opt.height);
     GameSceneRefs refs;
     BuildGameScene(scene, refs);
+    // A player's start shows the loading screen; the bot, the shots and scripts drive the screens at
+    // once.
+    if ((!opt.autoplay && opt.shot.empty() && opt.script.empty() && !opt.startClassic &&
+         (window || bounded)) ||
+        opt.shot == "loading")
+        BuildLoadingScreen(scene, refs);
     const double sceneMs = MsSince(t0);
 
     std::unique_ptr<Trace> trace;
@@ -170,6 +186,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
+    uint64_t answeredBefore = 0;  // answers handed over before the last frame
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (window && !window->PumpEvents(scene)) break;
@@ -178,6 +195,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
         if (script && !script->Step()) break;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
+            answeredBefore = engine::Http::Answered();
             scene.Tick(fixedDt);
         } else {
             double now = engine::Time::clock().Now();
@@ -202,6 +220,20 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             engine::Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(t0))) +
                               " ms (window at " + std::to_string(static_cast<int>(windowMs)) + ", scene at " +
                               std::to_string(static_cast<int>(sceneMs)) + ")");
+        }
+    }
+    // A bounded run ends once its requests in flight have been answered or timed out (a download
+    // started near the end still installs); their answers may start more, up to a bound.
+    if (simulated) {
+        // Until two frames in a row passed with nothing in flight and no answer handed over: the
+        // answers' own work (a routine that resumes on the frame after its answer) is done too.
+        uint64_t answered = engine::Http::Answered();
+        int quiet = answered > answeredBefore ? 0 : 2;
+        for (int extra = 0; extra < kDrainFrames && (engine::Http::InFlight() > 0 || quiet < 2); ++extra) {
+            scene.Tick(fixedDt);
+            const uint64_t now = engine::Http::Answered();
+            quiet = now != answered || engine::Http::InFlight() > 0 ? 0 : quiet + 1;
+            answered = now;
         }
     }
     int status = 0;

@@ -24,10 +24,10 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 17> kShots = {
-    "home",       "play",    "menu",    "win",    "level1",     "pour",
-    "complete",   "tubes14", "symbols", "shop",   "shop_deco",  "chest_progress",
-    "key_chests", "room0",   "room8",   "room16", "option_grid"};
+constexpr std::array<std::string_view, 18> kShots = {
+    "home",       "play",    "menu",    "win",    "level1",      "pour",
+    "complete",   "tubes14", "symbols", "shop",   "shop_deco",   "chest_progress",
+    "key_chests", "room0",   "room8",   "room16", "option_grid", "loading"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -156,6 +156,7 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
         press("Btn_DecoMode", 10);
         return frame < 40;
     }
+    if (name_ == "loading") return frame < 165;  // a little over half the bar
     if (name_ == "play" || IsBoardShot(name_)) {
         press(modeButton, kPress);
         return frame < kBoard;

@@ -22,11 +22,11 @@ inline const char* ModeButton(bool classic) {
 
 class ShotScript {
   public:
-    // Screens: home, play, menu, win, shop (mid-unlock), shop_deco, chest_progress, key_chests.
-    // Board states: level1, pour, complete, tubes14, symbols.
+    // Screens: home, play, menu, win, shop (mid-unlock), shop_deco, chest_progress, key_chests,
+    // loading. Board states: level1, pour, complete, tubes14, symbols.
     static constexpr std::string_view kNames =
         "home, play, menu, win, shop, shop_deco, chest_progress, key_chests, level1, pour, complete, "
-        "tubes14, symbols, room0, room8, room16, option_grid";
+        "tubes14, symbols, room0, room8, room16, option_grid, loading";
     static bool Known(std::string_view name);
 
     ShotScript(std::string name, bool classic);

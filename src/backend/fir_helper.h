@@ -31,6 +31,11 @@ class FIRhelper {
     // Writes the values into the store: "config_mode", "level_data" through PrefsUtils, "cf_" keys as
     // strings or integers for the ad facade.
     static void ApplyRemoteConfig(const std::map<std::string, std::string>& values);
+
+    // The push service's token (any thread). Kept under "get_gcm_id" and, until the backend once
+    // confirmed it, registered 5 s later on the main thread. The token itself is never logged.
+    static void OnTokenReceived(std::string_view token);
+    static std::string pushToken();
 };
 
 }  // namespace decant
@@ -39,10 +44,11 @@ class FIRhelper {
 
 namespace decant {
 
-// Starts the analytics service with the first frame of the scene.
+// Starts the analytics service with the first frame of the scene, then the backend's event log
+// (load the queue, send its oldest entry) and the install report.
 class FIRhelperService : public engine::Behaviour {
   public:
-    void Start() override { FIRhelper::Start(); }
+    void Start() override;
 };
 
 }  // namespace decant

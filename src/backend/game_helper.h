@@ -18,6 +18,12 @@ class GameHelper {
     static bool AppOpenAdDue(const std::string& lead);
     static void appReview();
     static void rate();
+    // The ids the backend reports: plain strings, each possibly empty until the platform knows it.
+    static std::string deviceId() { return engine::Device::Plugin().DeviceId(); }
+    static std::string advertisingId() { return engine::Device::Plugin().AdvertisingId(); }
+    static std::string countryCode() { return engine::Device::Plugin().CountryCode(); }
+    // Starts the install report (and again once the advertising id becomes known).
+    static void Start();
 
     // Told when the configuration asks for the app-open ad as an interstitial: the ad facade shows
     // one (AdsHelper.showFull(true, 99, false, null)), or loads one (loadFull4ThisTurn(true, 99,

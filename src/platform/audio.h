@@ -35,6 +35,9 @@ class Audio {
     static std::shared_ptr<AudioDevice> Shared();
 };
 
+// Where a camera hears from; the first enabled one on an active object is the one in use.
+class AudioListener : public Behaviour {};
+
 // Records calls (the headless backend, and what tests read).
 class RecordingAudioDevice : public AudioDevice {
   public:

@@ -3,9 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <random>
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 extern char** environ;
 
@@ -69,7 +71,14 @@ void LocalDevicePlugin::ShowAppOpenAd() {
     requests.push_back("app_open_ad");
 }
 std::string LocalDevicePlugin::DeviceId() {
-    return "desktop-local";
+    std::string id = Prefs::GetString("install_id", "");
+    if (!id.empty()) return id;
+    // 128 random bits in hex: unique per install, nothing about the machine in it.
+    std::random_device rd;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) id += kHex[rd() & 15u];
+    Prefs::SetString("install_id", id);
+    return id;
 }
 
 }  // namespace engine

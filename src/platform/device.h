@@ -1,6 +1,7 @@
 #pragma once
 // The maker's device plugin: vibration, in-app review, store page, ids. The desktop build logs
-// what a phone would do; the store page address is a setting (empty: only logged).
+// what a phone would do; the store page address is a setting (empty: only logged). Its device and
+// advertising id are one random install id kept in the save ("install_id"); its country is empty.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class DevicePlugin {
     virtual void OpenStorePage() = 0;
     virtual void ShowAppOpenAd() = 0;
     virtual std::string DeviceId() = 0;
+    // Each may be empty until the platform knows it.
+    virtual std::string AdvertisingId() = 0;
+    virtual std::string CountryCode() = 0;
+    // The desktop takes the network as reachable; a request that then fails is handled as one.
+    virtual bool NetworkReachable() { return true; }
 };
 
 // Local implementation: records and logs requests; opens nothing unless a store address is set.
@@ -27,6 +33,8 @@ class LocalDevicePlugin : public DevicePlugin {
     void OpenStorePage() override;
     void ShowAppOpenAd() override;
     std::string DeviceId() override;
+    std::string AdvertisingId() override { return DeviceId(); }
+    std::string CountryCode() override { return ""; }
     std::string storeUrl;  // from the settings; empty by default
     std::vector<std::string> requests;
 };

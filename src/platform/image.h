@@ -1,6 +1,9 @@
 #pragma once
-// PNG encoding and decoding of textures (the image cache, screenshots).
+// Image files: PNG encoding and decoding of textures (the image cache, screenshots), and PNG
+// or JPEG files decoded into textures.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,5 +24,8 @@ class ScreenCapture {
     static void Install(Reader reader);
     static TexturePtr Capture(int width, int height);
 };
+
+// Null (and why) when the file cannot be read or is not an image of at most 8192 x 8192.
+TexturePtr LoadImageFile(const std::filesystem::path& path, std::string& error);
 
 }  // namespace engine

@@ -44,6 +44,7 @@ struct Sprite {
     std::string name{};
     glm::vec2 size{1.f, 1.f};  // world units at scale 1
     glm::vec4 tint{1.f};
+    std::shared_ptr<Texture> texture{};  // a picture decoded from a file, when it is not an atlas entry
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -8,6 +8,8 @@
 // destroyed, locals released). Delayed calls (Behaviour::Invoke) run even while the object is
 // inactive and are dropped when it is destroyed. Routines are best written as member functions;
 // a lambda coroutine must not capture by reference anything that dies before it ends.
+// GCC 12 may destroy the temporaries of a co_await operand twice: give WaitUntil a named awaiter
+// whose predicate captures only plain values or pointers, never a shared_ptr (its count drops twice).
 #include <coroutine>
 #include <cstdint>
 #include <functional>

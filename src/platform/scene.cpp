@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/routine.h"
@@ -271,6 +272,7 @@ void Scene::Tick(float dt) {
     if (SimulatedClock* sim = Time::simulated()) {
         sim->Advance(dt);
         SystemTimers::SettleDue();
+        Http::SettleDue();
         Time::BeginFrame(dt, sim->Now());
     } else {
         Time::BeginFrame(dt, Time::clock().Now());

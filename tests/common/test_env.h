@@ -12,11 +12,16 @@
 #include <memory>
 #include <string>
 
+#include "backend/api_endpoints.h"
+#include "backend/api_manager.h"
 #include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
 #include "platform/ads_sdk.h"
+#include "backend/log_event_api.h"
+#include "backend/log_install_api.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -52,8 +57,12 @@ class TestEnv {
         UseAds(false);
         decant::DelayedStartLauncher::ResetForTests();
         decant::FIRhelper::ResetForTests();
+        ResetBackend();
     }
     ~TestEnv() {
+        // Answers still on their way must not reach the next test's scene.
+        if (engine::Http::InFlight() > 0) engine::Http::Client().Settle();
+        ResetBackend();
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();
         engine::Ads::ResetForTests();
@@ -88,6 +97,12 @@ class TestEnv {
         return s;
     }
 
+    static void ResetBackend() {
+        decant::ApiManager::ResetSettings();
+        decant::LogEventApi::ResetForTests();
+        decant::LogInstallApi::ResetForTests();
+        decant::UpdateGcmApi::ResetForTests();
+    }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
 

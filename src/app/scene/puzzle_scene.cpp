@@ -8,6 +8,7 @@
 #include "app/assets/assets.h"
 #include "app/scene/board_dressing.h"
 #include "app/scene/screens.h"
+#include "backend/api_manager.h"
 #include "backend/fir_helper.h"
 #include "backend/main_thread_dispatcher.h"
 #include "platform/audio.h"
@@ -21,6 +22,8 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/palette.h"
 #include "puzzle/tube.h"
+#include "shell/ads_widgets.h"
+#include "shell/load_level.h"
 #include "sound/sound_manager.h"
 
 namespace decant {
@@ -205,6 +208,8 @@ void BuildCamera(engine::Scene& scene, GameSceneRefs& refs) {
 void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
     refs.dispatcher = &scene.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
     scene.CreateObject("FIRhelper").AddComponent<FIRhelperService>();
+    refs.apiManager = &scene.CreateObject("ApiManager").AddComponent<ApiManager>();
+    refs.levelPack = &scene.CreateObject("LoadLevel").AddComponent<LoadLevel>();
 
     auto& sound = scene.CreateObject("SoundManager");
     auto& sm = sound.AddComponent<SoundManager>();
@@ -229,7 +234,11 @@ void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
     confetti.main.startLifetime = 1.5f;
     confetti.shape = engine::ParticleShape::Sphere;
     fxWin.SetActive(false);
+    // The spinner while an ad opens: a dimmed ring whose child 1 turns; it hides itself after 3 s.
     auto& adsLoading = scene.CreateObject("AdsLoading");
+    adsLoading.CreateChild("Ring");
+    adsLoading.CreateChild("Spinner");
+    adsLoading.AddComponent<AdsLoading>();
     adsLoading.SetActive(false);
     gm.fxWin = &fxWin;
     gm.adsLoading = &adsLoading;

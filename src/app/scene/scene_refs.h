@@ -23,6 +23,9 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class FakeLoading;
+class ApiManager;
+class LoadLevel;
 class ShopUI;
 class InfoChestUI;
 class ChestPanelController;
@@ -43,6 +46,9 @@ struct GameSceneRefs {
     MainThreadDispatcher* dispatcher = nullptr;
     engine::GameObject* fxWin = nullptr;
     engine::GameObject* adsLoading = nullptr;
+    ApiManager* apiManager = nullptr;
+    LoadLevel* levelPack = nullptr;
+    FakeLoading* loading = nullptr;  // null unless the loading screen was built
 
     // screens (shell builders)
     engine::GameObject* canvas = nullptr;  // root of the UI

@@ -20,5 +20,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs);
 void BuildAds(engine::Scene& scene, GameSceneRefs& refs);
 // Connects the signals lower components raise to the higher components that answer them.
 void WireSignals(engine::Scene& scene, GameSceneRefs& refs);
+// The start-up loading screen over everything for its first seconds. The game binary adds it to a
+// player's run; tests and scripted runs that drive the screens from the first frame leave it out.
+void BuildLoadingScreen(engine::Scene& scene, GameSceneRefs& refs);
 
 }  // namespace decant

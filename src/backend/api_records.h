@@ -1,0 +1,140 @@
+#pragma once
+// The backend's answer records, decoded from JSON objects by field name. A field the object lacks
+// keeps its default; a field of the wrong type, or an answer that is not an object, throws (and the
+// endpoint's OnError runs).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace decant {
+
+struct ApiResultOb {
+    std::string message;
+    int status = 0;
+};
+struct LogInstallOb {
+    std::string message;
+    int status = 0;
+};
+struct BaseBuildingOb {
+    int id = 0;
+    int level = 0;
+    int levellost = 0;
+};
+struct OtherAttack {
+    std::string deviceid;
+    std::string name;
+    std::string userid;
+    int type = 0;
+};
+struct LoginResultOb {
+    int status = 0;
+    std::string message;
+    int currentcoin = 0;
+    int coinlost = 0;
+    int attack = 0;
+    int world = 0;
+    std::vector<BaseBuildingOb> playerbuilding;
+    std::vector<OtherAttack> listattack;
+};
+struct EnemyObject {
+    std::string otheruserid;
+    std::string otherusername;
+    std::string otheruserdeviceid;
+    int defendwarrior = 0;
+    int type = 0;
+};
+struct GetOtherResultOb {
+    std::vector<EnemyObject> players;
+    int status = 0;
+    std::string message;
+};
+struct EnemyRevengerObj {
+    std::string name;
+    std::string deviceid;
+    std::string userid;
+    int type = 0;
+    int attack = 0;
+    int coin = 0;
+    int world = 0;
+    int defendwarrior = 0;
+    std::vector<BaseBuildingOb> playerbuilding;
+};
+struct GetListRevengeResult {
+    std::vector<EnemyRevengerObj> listattack;
+    int status = 0;
+};
+
+namespace api_json {
+// Sets `out` from the member `name` when present and not null.
+template <class V>
+void Field(const nlohmann::json& j, const char* name, V& out) {
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
+    auto it = j.find(name);
+    if (it != j.end() && !it->is_null()) it->get_to(out);
+}
+}  // namespace api_json
+
+#define DECANT_API_FIELD(name) api_json::Field(j, #name, r.name)
+
+inline void from_json(const nlohmann::json& j, ApiResultOb& r) {
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(status);
+}
+inline void from_json(const nlohmann::json& j, LogInstallOb& r) {
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(status);
+}
+inline void from_json(const nlohmann::json& j, BaseBuildingOb& r) {
+    DECANT_API_FIELD(id);
+    DECANT_API_FIELD(level);
+    DECANT_API_FIELD(levellost);
+}
+inline void from_json(const nlohmann::json& j, OtherAttack& r) {
+    DECANT_API_FIELD(deviceid);
+    DECANT_API_FIELD(name);
+    DECANT_API_FIELD(userid);
+    DECANT_API_FIELD(type);
+}
+inline void from_json(const nlohmann::json& j, LoginResultOb& r) {
+    DECANT_API_FIELD(status);
+    DECANT_API_FIELD(message);
+    DECANT_API_FIELD(currentcoin);
+    DECANT_API_FIELD(coinlost);
+    DECANT_API_FIELD(attack);
+    DECANT_API_FIELD(world);
+    DECANT_API_FIELD(playerbuilding);
+    DECANT_API_FIELD(listattack);
+}
+inline void from_json(const nlohmann::json& j, EnemyObject& r) {
+    DECANT_API_FIELD(otheruserid);
+    DECANT_API_FIELD(otherusername);
+    DECANT_API_FIELD(otheruserdeviceid);
+    DECANT_API_FIELD(defendwarrior);
+    DECANT_API_FIELD(type);
+}
+inline void from_json(const nlohmann::json& j, GetOtherResultOb& r) {
+    DECANT_API_FIELD(players);
+    DECANT_API_FIELD(status);
+    DECANT_API_FIELD(message);
+}
+inline void from_json(const nlohmann::json& j, EnemyRevengerObj& r) {
+    DECANT_API_FIELD(name);
+    DECANT_API_FIELD(deviceid);
+    DECANT_API_FIELD(userid);
+    DECANT_API_FIELD(type);
+    DECANT_API_FIELD(attack);
+    DECANT_API_FIELD(coin);
+    DECANT_API_FIELD(world);
+    DECANT_API_FIELD(defendwarrior);
+    DECANT_API_FIELD(playerbuilding);
+}
+inline void from_json(const nlohmann::json& j, GetListRevengeResult& r) {
+    DECANT_API_FIELD(listattack);
+    DECANT_API_FIELD(status);
+}
+
+#undef DECANT_API_FIELD
+
+}  // namespace decant

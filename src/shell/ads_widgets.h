@@ -1,0 +1,28 @@
+#pragma once
+// Two widgets tied to the ad facade: a button that is enabled only while a rewarded video is ready,
+// and a self-hiding spinner shown while an ad opens.
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+namespace decant {
+
+class ButtonAds : public engine::Behaviour {
+  public:
+    engine::Button* btn = nullptr;  // its own button, taken at start
+    void Start() override;
+    void Update() override;
+};
+
+// Hides its object 3 s after it first starts; until then turns child 1 by 5 degrees a frame.
+// Showing the object again does not start it again.
+class AdsLoading : public engine::Behaviour {
+  public:
+    void Start() override;
+    void Disable();
+
+  private:
+    engine::Routine Spin();
+};
+
+}  // namespace decant
