@@ -55,7 +55,7 @@ void BM_PourFrame540x960(benchmark::State& state) {
             return true;
         };
         auto pouring = [] {
-            return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove;
+            return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
         };
         for (auto _ : state) {
             state.PauseTiming();

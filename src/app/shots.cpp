@@ -78,7 +78,7 @@ void ShotScript::Prepare() {
 
 bool ShotScript::Pouring() const {
     LevelManager* lm = LevelManager::Instance;
-    if (!lm || !lm->isMove) return false;
+    if (!lm || !lm->isMove()) return false;
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
     return false;
@@ -86,7 +86,7 @@ bool ShotScript::Pouring() const {
 
 bool ShotScript::TubeCompleted() const {
     LevelManager* lm = LevelManager::Instance;
-    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin)) return false;
+    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin())) return false;
     for (Tube* t : lm->tubes)
         if (t->tick && t->tick->gameObject().activeInHierarchy()) return true;
     return false;

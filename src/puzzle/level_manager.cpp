@@ -101,44 +101,30 @@ void LevelManager::LoadLevel(int lvID) {
                             ? kColourCount
                             : std::min<int>(kColourCount, static_cast<int>(TubeTexture.size()));
     std::optional<LevelData> level = ReadLevel(lvID, palette);
+    ++loads_;
+    stepTut = 0;
+    selectTube = nullptr;
+    ClearBoard();
+    if (GameManager::Instance) GameManager::Instance->HideWinFx();
     if (!level) {
-        // Keep what is on the board and hand control back, so the player can leave or retry.
+        // Nothing of the last board may be played or counted under this level: the board stays
+        // empty and the play screen offers the way back.
         engine::Log::Error("LevelManager: level " + std::to_string(lvID) + " of " + LevelFiles::Folder() +
-                           " is not playable; the board stays as it was");
-        if (selectTube) PutDown(selectTube);
-        selectTube = nullptr;
-        isMove = false;
-        ++loads_;
-        if (GameManager::Instance) {
-            GameManager::Instance->IsWin = false;
-            GameManager::Instance->HideWinFx();
-        }
-        ShowQuest();
+                           " is not playable; the board is empty and the way back leads to the room");
+        leveData = {};
+        complete = {};
+        if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
+        if (tutTap) tutTap->SetActive(false);
+        if (GameManager::Instance) GameManager::Instance->LevelMissing();
+        SetLevelText();
+        LevelPlayable(false);
         return;
     }
     leveData = std::move(*level);
     complete = {};
-
-    auto& sc = scene();
-    for (size_t i = 0; i < tubes.size(); ++i) {
-        sc.tweens().KillObject(tubes[i]->gameObject().Id());
-        sc.Destroy(tubes[i]->gameObject());
-    }
-    // Every required tube goes, also when the pattern had more of them than the board has tubes.
-    for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
-
-    ++loads_;
-    stepTut = 0;
-    selectTube = nullptr;
-    isMove = false;
-    if (GameManager::Instance) {
-        GameManager::Instance->IsWin = false;
-        GameManager::Instance->HideWinFx();
-    }
     SetLevelText();
+    LevelPlayable(true);
 
-    tubes = {};
-    requireTubes = {};
     require = leveData.requireData;
     try {
         BuildBoard();
@@ -152,6 +138,24 @@ void LevelManager::LoadLevel(int lvID) {
     const int shown = PrefsUtils::CurrentShownLevel();
     FIRhelper::logEvent("play_lv" + std::to_string(shown));
     if (Instance) Instance->ShowQuest();
+}
+
+bool LevelManager::isMove() const {
+    return GameManager::Instance && GameManager::Instance->isMove();
+}
+
+void LevelManager::ClearBoard() {
+    auto& sc = scene();
+    // Killing the tweens first: a pour that was running ends here, not on the next board.
+    for (Tube* t : tubes) {
+        sc.tweens().KillObject(t->gameObject().Id());
+        sc.Destroy(t->gameObject());
+    }
+    // Every required tube goes, also when the pattern had more of them than the board has tubes.
+    for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
+    tubes = {};
+    requireTubes = {};
+    require = {};
 }
 
 void LevelManager::BuildBoard() {

@@ -6,6 +6,7 @@
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
+#include "platform/log.h"
 #include "platform/touch_camera.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
@@ -49,7 +50,20 @@ void UIManager::SetLevelText() {
     if (level) level->text = "Level " + std::to_string(PrefsUtils::CurrentShownLevel());
 }
 
+bool UIManager::TakesCommand(const char* command) const {
+    if (!GameManager::Instance) return true;
+    const std::string why = GameManager::Instance->CommandRefusal();
+    if (why.empty()) return true;
+    engine::Log::Info(std::string("UIManager: ") + command + " refused: " + why);
+    return false;
+}
+
+void UIManager::LevelPlayable(bool playable) {
+    if (noLevelMessage) noLevelMessage->SetActive(!playable);
+}
+
 void UIManager::ClickRestart() {
+    if (!TakesCommand("Restart")) return;
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel(), true, MusicOnClose);
     LoadCurrentLevel();
     FIRhelper::logEvent("click_restart_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
@@ -57,6 +71,7 @@ void UIManager::ClickRestart() {
 }
 
 void UIManager::ClickSkipLevel() {
+    if (!TakesCommand("Skip")) return;
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<UIManager> self(this);
     AdsHelper::Instance->showGift([self](AD_State state) {
@@ -72,7 +87,7 @@ void UIManager::ClickSkipLevel() {
 }
 
 void UIManager::ClickMenu() {
-    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
     if (cam)
         if (auto* touch = cam->GetComponent<engine::TouchCamera>()) touch->enabled(false);
     if (menuUI) menuUI->gameObject().SetActive(true);
@@ -81,6 +96,7 @@ void UIManager::ClickMenu() {
 }
 
 void UIManager::ClickShop() {
+    if (!TakesCommand("Shop")) return;
     // The shop screen opens here once it exists (it holds the board itself); until then the
     // button does nothing.
     if (!shopUI) return;
@@ -88,7 +104,8 @@ void UIManager::ClickShop() {
 
 void UIManager::ShowWin() {
     if (ingameUI) ingameUI->SetActive(false);
-    if (menuUI) menuUI->gameObject().SetActive(false);
+    // Closed, not only hidden: closing gives back the buttons and the hold the menu took.
+    if (menuUI && menuUI->gameObject().activeSelf()) menuUI->ClickClose();
     engine::StartCoroutine(*this, ShowWinRoutine());
     FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
 }

@@ -20,7 +20,7 @@ class WinPanel : public shelltest::GameSceneTest {
   protected:
     void Enter(const char* button) {
         ASSERT_TRUE(Press(button));
-        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
     // The win as the board reports it; the panel follows after the applause and the interstitial.
     void Win() {
@@ -124,8 +124,8 @@ TEST_F(WinPanel, NextLoadsTheNextLevelAndReopensThePlayScreen) {
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_FALSE(Obj("WinPanel").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
-    EXPECT_FALSE(Gm().IsWin);
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait; }, 5.f));
+    EXPECT_FALSE(Gm().IsWin());
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     EXPECT_EQ(decant::ToBoard(refs.levelManager->leveData.data),
               decant::ToBoard(decant::LevelManager::ReadLevel(2)->data));
     EXPECT_EQ(Obj("LevelTitle").GetComponent<engine::Label>()->text, "Level 2");
@@ -137,7 +137,7 @@ TEST_F(WinPanel, TheRatingOfferIsMadeOncePerInstall) {
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_EQ(Requests("review"), 1);
     EXPECT_FALSE(PrefsUtils::IsShowRate());
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait; }, 5.f));
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     Win();
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_EQ(Requests("review"), 1);

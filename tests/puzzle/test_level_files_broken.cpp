@@ -38,7 +38,7 @@ TEST_F(BrokenLevels, BrokenDeviceFileFallsBackToThePackagedLevel) {
         Enter(false, 5);
         EXPECT_EQ(lm().tubes.size(), expected) << text;
         EXPECT_TRUE(engine::Log::Contains("device file")) << text;
-        EXPECT_FALSE(gm().IsWait);
+        EXPECT_FALSE(gm().IsWait());
     }
 }
 
@@ -53,12 +53,12 @@ TEST_F(BrokenLevels, BrokenPackagedLevelIsReportedAndTheBoardStaysPlayable) {
     for (const char* text : kBroken) {
         engine::Log::Clear();
         ASSERT_TRUE(engine::file::WriteAllText(fake / "Level_2" / "Level_6.txt", text));
-        gm().IsWait = true;
+        gm().IsWait(true);
         lm().LoadLevel(6);
         EXPECT_TRUE(engine::Log::Contains("packaged level")) << text;
         EXPECT_EQ(lm().tubes.size(), before);
-        EXPECT_FALSE(gm().IsWait);
-        EXPECT_FALSE(lm().isMove);
+        EXPECT_FALSE(gm().IsWait());
+        EXPECT_FALSE(lm().isMove());
         Frames(2);
     }
     engine::Log::Clear();
@@ -67,7 +67,7 @@ TEST_F(BrokenLevels, BrokenPackagedLevelIsReportedAndTheBoardStaysPlayable) {
     engine::Resources::SetRoot(root);
     Tap(0);
     Frames(1);
-    EXPECT_FALSE(gm().IsWait);
+    EXPECT_FALSE(gm().IsWait());
 }
 
 TEST_F(BrokenLevels, AReloadRestoresTheStartingArrangement) {

@@ -202,7 +202,7 @@ class GameBoardRender : public OffscreenRender {
                 bool still = glm::distance(now, last) < 1e-5f;
                 last = now;
                 return lm->LoadCount() != loads && !lm->tubes.empty() && decant::GameManager::Instance &&
-                       !decant::GameManager::Instance->IsWait && still;
+                       !decant::GameManager::Instance->IsWait() && still;
             },
             60 * 10);
         ASSERT_TRUE(settled) << "the board did not open within ten simulated seconds";
