@@ -71,8 +71,12 @@ TEST_F(WinCheck, PouringOutOfACompletedTubeHidesItsTickAtOnce) {
 
 TEST_F(WinCheck, NoWinWhileTheCameraIsNotAtThePlayView) {
     Load({{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);
-    gm().isInGame(false);
-    Pour(1, 0);
+    Tap(1);
+    Tap(0);
+    ASSERT_TRUE(lm().isMove());
+    gm().isInGame(false);  // the camera leaves while the last pour runs
+    Frames(120);
+    EXPECT_EQ(Colours(0), (std::vector<int32_t>{1, 1, 1, 1}));
     EXPECT_FALSE(gm().IsWin());
     gm().isInGame(true);
     EXPECT_TRUE(lm().CheckWin(&T(0)));
