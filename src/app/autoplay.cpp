@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_shop.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -44,6 +45,7 @@ struct Autoplay::Impl {
     int frames = 0;  // in the current level
     uint64_t waitLoad = 0;
     std::optional<glm::vec2> pendingUp;
+    BotShop shop;  // spends the coins between levels once the room is full
 
     // The current level.
     int shownLevel = 0;
@@ -54,7 +56,7 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o) {
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o), shop(s, r) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -335,6 +337,7 @@ struct Autoplay::Impl {
                 Enter();
                 break;
             case Phase::WaitLoaded:
+                if (!options.currentOnly && shop.Step()) break;
                 if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
                     !lm()->tubes.empty())
                     StartLevel();

@@ -27,9 +27,9 @@ std::string Usage() {
            "  --autoplay N|all      play N levels (or all) through real taps, then exit\n"
            "  --mode classic|new    the mode to autoplay (default new)\n"
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
-           "  --shot NAME           open a screen (home, play, menu, win) or reach a board state\n"
-           "                        (level1, pour, complete, tubes14, symbols), then end; without\n"
-           "                        --data-dir it starts from a fresh save in memory\n"
+           "  --shot NAME           open a screen (home, play, menu, win, shop, shop_deco) or reach a\n"
+           "                        board state (level1, pour, complete, tubes14, symbols), then end;\n"
+           "                        without --data-dir it starts from a fresh save in memory\n"
            "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
            "  --trace               print one line per observable event (sounds, panels, loads, money)\n";
 }

@@ -22,8 +22,8 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 9> kShots = {"home", "play",     "menu",    "win",    "level1",
-                                                    "pour", "complete", "tubes14", "symbols"};
+constexpr std::array<std::string_view, 11> kShots = {
+    "home", "play", "menu", "win", "level1", "pour", "complete", "tubes14", "symbols", "shop", "shop_deco"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -74,6 +74,12 @@ void ShotScript::Prepare() {
         PrefsUtils::CurrentLevel2(level);
     }
     assets::ColourSymbolsOn(name_ == "symbols");
+    if (name_ == "shop" || name_ == "shop_deco") {
+        // Some progress to show: coins for one unlock, a second skin owned, a few badges.
+        engine::Prefs::SetInt("Money", 5200);
+        engine::Prefs::SetInt(PrefsUtils::TubeKey(4), 1);
+        for (int id : {1, 3, 4, 7}) engine::Prefs::SetInt(PrefsUtils::DecoKey(id), 1);
+    }
 }
 
 bool ShotScript::Pouring() const {
@@ -108,6 +114,19 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
         press(modeButton, kPress);
         press("Btn_Menu", kBoard - 10);
         return frame < kBoard + 20;
+    }
+    if (name_ == "shop") {
+        // A random unlock, caught while the highlight hops over the grid.
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopRandom", kBoard + 20);
+        return frame < kBoard + 40;
+    }
+    if (name_ == "shop_deco") {
+        press(modeButton, kPress);
+        press("Btn_Shop", kBoard);
+        press("Btn_ShopTabDeco", kBoard + 20);
+        return frame < kBoard + 40;
     }
 
     // win, pour, complete: the bot plays one level until the state shows.

@@ -22,9 +22,10 @@ inline const char* ModeButton(bool classic) {
 
 class ShotScript {
   public:
-    // Screens: home, play, menu, win. Board states: level1, pour, complete, tubes14, symbols.
+    // Screens: home, play, menu, win, shop (mid-unlock), shop_deco. Board states: level1, pour,
+    // complete, tubes14, symbols.
     static constexpr std::string_view kNames =
-        "home, play, menu, win, level1, pour, complete, tubes14, symbols";
+        "home, play, menu, win, shop, shop_deco, level1, pour, complete, tubes14, symbols";
     static bool Known(std::string_view name);
 
     ShotScript(std::string name, bool classic);

@@ -97,6 +97,13 @@ void LevelManager::Start() {
 }
 
 void LevelManager::LoadLevel(int lvID) {
+    // Only the step to the next level ends a pending win; any other load (a restart, a closing
+    // shop) would put a board under the win panel that the panel's Next then replaces.
+    if (GameManager::Instance && GameManager::Instance->IsWin()) {
+        engine::Log::Info("LevelManager: level " + std::to_string(lvID) +
+                          " not loaded: the level is won; the win panel's Next loads the next one");
+        return;
+    }
     const int palette = TubeTexture.empty()
                             ? kColourCount
                             : std::min<int>(kColourCount, static_cast<int>(TubeTexture.size()));

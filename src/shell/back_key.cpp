@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "progress/shop_ui.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
 
@@ -13,6 +14,8 @@ void BackKey::Update() {
         rate->ClickClose();
     } else if (menu && menu->gameObject().activeInHierarchy()) {
         menu->ClickClose();
+    } else if (shop && shop->gameObject().activeInHierarchy()) {
+        shop->Hide();  // ignored while an unlock runs, as the close button is
     } else if (backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
         backButton->Click();
     }

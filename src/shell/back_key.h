@@ -8,11 +8,13 @@ namespace decant {
 
 class MenuUI;
 class RateUI;
+class ShopUI;
 
 class BackKey : public engine::Behaviour {
   public:
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
+    ShopUI* shop = nullptr;
     engine::Button* backButton = nullptr;
 
     void Update() override;

@@ -8,6 +8,7 @@
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/touch_camera.h"
+#include "progress/shop_ui.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -97,13 +98,13 @@ void UIManager::ClickMenu() {
 
 void UIManager::ClickShop() {
     if (!TakesCommand("Shop")) return;
-    // The shop screen opens here once it exists (it holds the board itself); until then the
-    // button does nothing.
-    if (!shopUI) return;
+    if (shopUI) shopUI->Show();
+    if (UISceneView) UISceneView->SetActive(false);
 }
 
 void UIManager::ShowWin() {
     if (ingameUI) ingameUI->SetActive(false);
+    if (shopUI) shopUI->gameObject().SetActive(false);
     // Closed, not only hidden: closing gives back the buttons and the hold the menu took.
     if (menuUI && menuUI->gameObject().activeSelf()) menuUI->ClickClose();
     engine::StartCoroutine(*this, ShowWinRoutine());

@@ -1,6 +1,7 @@
 // The offscreen renderer draws what the scene holds: on the real game scene at a packaged level,
-// each tube's liquid in its bottom colour at the screen point the camera projects it to, and the
-// level title as text; on a hand-built board, drained tubes and the colour-symbol option.
+// each tube's liquid in its bottom colour at the screen point the camera projects it to, the level
+// title as text, and the tubes in the skin a random unlock in the shop put in use; on a hand-built
+// board, drained tubes and the colour-symbol option.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "platform/timers.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "progress/shop_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
@@ -272,6 +274,100 @@ TEST_F(GameBoardRender, LevelTitleRectangleHoldsDrawnText) {
     EXPECT_GT(ink, 300);
     EXPECT_GT(inkLeft, 50);
     EXPECT_GT(inkRight, 50);
+}
+
+// Skin 4 (the round bulb) is much wider than skin 1 where the bulb is widest: beside skin 1's
+// glass, where the board behind shows with skin 1, the liquid shows once the shop's random unlock
+// put skin 4 in use and the shop closed. The unlock can draw only skin 4: the other candidates are
+// owned.
+TEST_F(GameBoardRender, AfterARandomSkinUnlockAndClosingTheShopTheTubesDrawTheNewSkin) {
+    constexpr int kSkin = 4;
+    engine::Prefs::SetInt("Money", 3000);
+    for (int id : {2, 5, 6}) engine::Prefs::SetInt(decant::PrefsUtils::TubeKey(id), 1);
+    auto press = [&](const char* name) {
+        auto p = scene->ui().ButtonPoint(name);
+        ASSERT_TRUE(p) << name;
+        scene->input().QueuePointerDown(*p);
+        scene->Tick();
+        scene->input().QueuePointerUp(*p);
+        scene->Tick();
+    };
+    // The middle of the layer of skin 4's liquid where the bulb is widest beside skin 1.
+    auto skin = decant::assets::LiquidMaterial(kSkin);
+    const float bottom = skin->GetFloat("_LiquidBottom"), scale = skin->GetFloat("_LiquidScale");
+    size_t layer = 0;
+    float kY = 0.f, best = -1.f;
+    for (size_t j = 0; j < 4; ++j) {
+        float lo = j == 0 ? 0.f : skin->GetFloat("_ColorFill" + std::to_string(j));
+        float hi = j == 3 ? 1.f : skin->GetFloat("_ColorFill" + std::to_string(j + 1));
+        float y = bottom + 0.5f * (lo + hi) * scale;
+        float gap = decant::assets::TubeRadiusAt(kSkin, y) - decant::assets::TubeRadiusAt(1, y);
+        if (gap > best) best = gap, kY = y, layer = j;
+    }
+    // Points on both sides of each tube at kY: outside skin 1's glass, inside skin 4's liquid. The
+    // tubes keep their places whatever the skin.
+    const float inner = decant::assets::TubeRadiusAt(kSkin, kY) - 0.06f;
+    const float outer1 = decant::assets::TubeRadiusAt(1, kY);
+    ASSERT_GT(inner - outer1, 0.06f);
+    const auto& tubes = decant::LevelManager::Instance->tubes;
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    struct Point {
+        glm::vec2 at;
+        int colour;
+        bool inward;  // on the side towards the screen's middle, where the glass faces the camera
+        bool operator==(const Point&) const = default;
+    };
+    std::vector<Point> points;
+    auto sides = [&] {
+        points.clear();
+        for (decant::Tube* t : tubes) {
+            const int colour = (*t->tubeColors)[layer];
+            if (colour == 0) continue;
+            const float axis = cam->WorldToScreenPoint(t->tube->transform().TransformPoint({0.f, kY, 0.f})).x;
+            for (float side : {-1.f, 1.f}) {
+                glm::vec3 w = t->tube->transform().TransformPoint({side * (inner + outer1) * 0.5f, kY, 0.f});
+                glm::vec3 s = cam->WorldToScreenPoint(w);
+                ASSERT_GT(s.z, 0.f);
+                points.push_back({glm::vec2(s.x, s.y), colour, (s.x - axis) * (270.f - axis) > 0.f});
+            }
+        }
+    };
+    sides();
+    const auto before = points;
+    ASSERT_GE(before.size(), 6u);
+    int w = 0, h = 0;
+    auto old = Shoot(*scene, w, h);
+    for (const Point& p : before) {
+        if (!p.inward) continue;
+        EXPECT_NE(NearestPalette(At(old, w, h, p.at)), p.colour)
+            << "skin 1 reaches (" << p.at.x << ", " << p.at.y << ")";
+    }
+
+    press("Btn_Shop");
+    press("Btn_ShopRandom");
+    decant::ShopUI* shop = refs.shop;
+    ASSERT_TRUE(shop->isWaitRandom);
+    ASSERT_TRUE(scene->TickUntil([&] { return !shop->isWaitRandom; }, 60 * 10));
+    ASSERT_EQ(decant::PrefsUtils::CurrentTubeId(), kSkin);
+    auto* lm = decant::LevelManager::Instance;
+    const uint64_t loads = lm->LoadCount();
+    press("Btn_ShopClose");
+    ASSERT_EQ(lm->LoadCount(), loads + 1);
+    ASSERT_TRUE(scene->TickUntil([&] { return !decant::GameManager::Instance->IsWait(); }, 60 * 10));
+    scene->TickUntil([] { return false; }, 60);  // the tubes finish their entry
+    sides();
+    ASSERT_EQ(points, before) << "the tubes moved with the skin";
+    auto now = Shoot(*scene, w, h);
+    // Beside skin 1's glass the new liquid shows, in the layer's colour. Only the inward sides are
+    // judged: the outer sides catch the glass's reflections at this slant.
+    int judged = 0;
+    for (const Point& p : points) {
+        if (!p.inward) continue;
+        ++judged;
+        EXPECT_EQ(NearestPalette(At(now, w, h, p.at)), p.colour) << "at (" << p.at.x << ", " << p.at.y << ")";
+    }
+    EXPECT_GE(judged, 3);
 }
 
 TEST_F(OffscreenRender, DrainedTubeShowsNoLiquidAndSymbolOptionChangesTheLayers) {

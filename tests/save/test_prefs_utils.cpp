@@ -38,6 +38,7 @@ class PrefsUtilsTest : public ::testing::Test {
         root_ = pattern;
         fs::create_directories(root_ / "res" / "Level_2");
         fs::create_directories(root_ / "res" / "Level_2_T");
+        packaged_ = engine::Resources::Root();
         engine::Resources::SetRoot(root_ / "res");
         engine::Resources::SetPersistentDataPath(root_ / "data");
         Prefs::Install(engine::MakeMemoryPrefStore());
@@ -45,6 +46,8 @@ class PrefsUtilsTest : public ::testing::Test {
     }
     void TearDown() override {
         Prefs::Install(nullptr);
+        // Later suites of this binary play the packaged levels.
+        engine::Resources::SetRoot(packaged_);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -59,6 +62,7 @@ class PrefsUtilsTest : public ::testing::Test {
         Touch(root_ / "res" / folder / ("Level_" + std::to_string(n) + ".txt"));
     }
     fs::path root_;
+    fs::path packaged_;
 };
 
 struct IntProperty {

@@ -205,10 +205,19 @@ TEST_F(PlayScreen, AVideoClosedWithoutRewardRestartsTheMusicButDoesNotSkip) {
     EXPECT_EQ(Count("click_Skip_lv_2"), 0);
 }
 
-TEST_F(PlayScreen, TheShopButtonDoesNothingWithoutAShop) {
+TEST_F(PlayScreen, TheShopButtonOpensTheShopOverTheBoard) {
     Enter();
     ASSERT_TRUE(Press("Btn_Shop"));
-    EXPECT_TRUE(Obj("Ingame").activeSelf());
+    EXPECT_TRUE(Obj("Shop").activeSelf());
+    EXPECT_TRUE(Gm().IsWait());
+    // A tap on the board lands on the shop's backdrop.
+    scene->input().QueuePointerDown(BoardPoint());
+    Frames(1);
+    EXPECT_FALSE(scene->input().GetMouseButtonDown(0));
+    scene->input().QueuePointerUp(BoardPoint());
+    Frames(1);
+    ASSERT_TRUE(Press("Btn_ShopClose"));
+    EXPECT_FALSE(Obj("Shop").activeSelf());
     EXPECT_FALSE(Gm().IsWait());
 }
 

@@ -95,6 +95,15 @@ glm::vec4 Darker(glm::vec4 c, float k) {
     return {glm::vec3(c) * (1.f - k), c.a};
 }
 
+// Lightens and thins every pixel already painted (a faded, inactive look).
+template <class C>
+void Fade(C& cv, float k) {
+    for (glm::vec4& d : cv.px) {
+        glm::vec3 rgb = glm::mix(glm::vec3(d), glm::vec3(d.a), k * 0.6f);  // premultiplied towards white
+        d = glm::vec4(rgb, d.a) * (1.f - k * 0.45f);
+    }
+}
+
 const glm::vec4 kInk = Hex(0x3B2A55);  // outlines: a deep plum, softer than black
 const glm::vec4 kGold = Hex(0xFFC93C);
 const glm::vec4 kGreen = Hex(0x5ED16A);
@@ -439,6 +448,43 @@ void TubeIcon(Canvas& cv, int s) {
         {1, 1, 1, 0.55f});
 }
 
+// Tube skin s as the board draws it (the shop's cells): the lathed glass in its tint, three
+// layers of liquid, the rim and a highlight down the glass.
+void SkinPicture(Canvas& cv, int s) {
+    glm::vec4 tint = TubeSkinTint(s);
+    const float h = TubeHeight(s), k = 1.66f / h, base = -0.86f;
+    auto local = [=](glm::vec2 p) { return (p.y - base) / k; };
+    auto glass = [=](glm::vec2 p) {
+        float y = local(p);
+        float side = std::abs(p.x) - TubeRadiusAt(s, std::clamp(y, 0.f, h)) * k;
+        return std::max({side, -y * k, (y - h) * k});
+    };
+    const float wall = 0.05f;
+    // Three equal layers up to about two thirds of the glass, colours picked per skin.
+    const int colours[3] = {1 + (s + 2) % 12, 1 + (s * 5) % 12, 1 + (s * 7 + 3) % 12};
+    cv.Soft([=](glm::vec2 p) { return glass(p - glm::vec2(0.04f, -0.04f)); }, {0.2f, 0.1f, 0.3f, 0.22f},
+            0.08f);
+    cv.Shape(glass, {tint.r, tint.g, tint.b, 0.55f}, {1, 1, 1, 0.45f});
+    for (int i = 0; i < 3; ++i) {
+        float y0 = base + (0.1f + 0.2f * float(i)) * 1.66f, y1 = y0 + 0.2f * 1.66f;
+        glm::vec4 c = LiquidColour(colours[i]);
+        cv.Shape(
+            [=](glm::vec2 p) {
+                return std::max({glass(p) + wall, y0 - p.y - (i == 0 ? 1.f : 0.f), p.y - y1});
+            },
+            Darker(c, 0.12f), Lighter(c, 0.15f));
+    }
+    cv.Shape([=](glm::vec2 p) { return std::abs(glass(p) + wall * 0.5f) - wall * 0.5f; },
+             Darker(glm::vec4(glm::vec3(tint), 1.f), 0.5f), Darker(glm::vec4(glm::vec3(tint), 1.f), 0.3f));
+    cv.Shape(
+        [=](glm::vec2 p) {
+            float y = local(p);
+            float r = TubeRadiusAt(s, std::clamp(y, 0.f, h)) * k;
+            return std::max(std::abs(p.x + r * 0.5f) - 0.035f, std::abs(p.y - 0.1f) - 0.55f);
+        },
+        {1, 1, 1, 0.55f});
+}
+
 // A liquid layer of the required-pattern tubes.
 void ColourLayer(Canvas& cv, int c, bool symbol) {
     glm::vec4 col = LiquidColour(c);
@@ -582,28 +628,45 @@ const std::map<std::string, Paint, std::less<>>& Table() {
             cv.Shape([](glm::vec2 p) { return Star(p, 0.92f, 0.72f, 12); }, Hex(0xE8475F), Hex(0xFF7A8A),
                      0.05f, {1, 1, 1, 1});
         });
-        sq("unlock_random", [](Canvas& cv) {
+        // The random unlock's face and the grey face it takes when the coins fall short (also the
+        // decorate button's pair): wide buttons, nine-sliced.
+        m["unlock_random"] = [] { return ButtonFace(Hex(0x9B6BFF)); };
+        // A locked cell: the mark on it is the cell's own (the shop's "?" and padlock).
+        sq("store_locked_skin", [](Canvas& cv) {
             cv.Shape(
                 [](glm::vec2 p) {
-                    return Box(p, {0.72f, 0.72f}, 0.2f);
+                    return Box(p, {0.9f, 0.9f}, 0.25f);
                 },
-                Hex(0x9B6BFF), Hex(0xC6A8FF), 0.06f, {1, 1, 1, 1});
+                Hex(0xCFC8DC), Hex(0xE6E1EE), 0.05f, Hex(0xB5ACC8));
             cv.Shape(
                 [](glm::vec2 p) {
-                    return Union(Circle(p - glm::vec2(0, 0.22f), 0.26f) + 0.0f,
-                                 Box(p - glm::vec2(0, -0.3f), {0.09f, 0.09f}));
+                    return std::abs(Box(p, {0.74f, 0.74f}, 0.18f)) - 0.012f;
+                },
+                {1, 1, 1, 0.45f});
+        });
+        sq("lock", [](Canvas& cv) {
+            cv.Shape([](glm::vec2 p) { return Circle(p, 0.86f); }, Hex(0x8D84A3), Hex(0xA99FC0), 0.07f,
+                     {1, 1, 1, 1});
+            cv.Shape(
+                [](glm::vec2 p) {
+                    return Union(
+                        Box(p - glm::vec2(0, -0.16f), {0.34f, 0.28f}, 0.08f),
+                        std::max(std::abs(Circle(p - glm::vec2(0, 0.14f), 0.22f)) - 0.07f, -(p.y - 0.05f)));
                 },
                 {1, 1, 1, 1});
-            cv.Shape([](glm::vec2 p) { return Circle(p - glm::vec2(0, 0.22f), 0.12f); }, Hex(0x9B6BFF));
         });
-        sq("store_locked_skin", [](Canvas& cv) {
-            cv.Shape([](glm::vec2 p) { return Box(p, {0.9f, 0.9f}, 0.25f); }, Hex(0xCFC8DC), Hex(0xE6E1EE));
+        // The frame that hops over the grid during a random unlock.
+        sq("shop_highlight", [](Canvas& cv) {
+            cv.Soft(
+                [](glm::vec2 p) {
+                    return std::abs(Box(p, {0.86f, 0.86f}, 0.26f)) - 0.04f;
+                },
+                Hex(0xFFE27A, 0.9f), 0.12f);
             cv.Shape(
                 [](glm::vec2 p) {
-                    return Union(Box(p - glm::vec2(0, -0.18f), {0.36f, 0.3f}, 0.08f),
-                                 std::abs(Circle(p - glm::vec2(0, 0.2f), 0.24f)) - 0.07f);
+                    return std::abs(Box(p, {0.86f, 0.86f}, 0.26f)) - 0.05f;
                 },
-                Hex(0x8D84A3));
+                Hex(0xFFB81C), Hex(0xFFE98A), 0.02f, {1, 1, 1, 1});
         });
         sq("store_unlocked_skin", [](Canvas& cv) {
             cv.Shape(
@@ -619,33 +682,46 @@ const std::map<std::string, Paint, std::less<>>& Table() {
                 },
                 Hex(0xE9FFE9), Hex(0xFFFFFF), 0.08f, kGreen);
         });
+        // The tab icons of the closed tab: the same pictures, faded.
         sq("icon_tube_bg", [](Canvas& cv) {
-            cv.Shape([](glm::vec2 p) { return Circle(p, 0.9f); }, Hex(0x7FC8FF), Hex(0xC8E9FF), 0.05f,
-                     {1, 1, 1, 1});
+            SkinPicture(cv, 1);
+            Fade(cv, 0.55f);
         });
         sq("icon_deco_bg", [](Canvas& cv) {
-            cv.Shape([](glm::vec2 p) { return Circle(p, 0.9f); }, Hex(0xFFB0CF), Hex(0xFFE0EC), 0.05f,
-                     {1, 1, 1, 1});
+            DecoIcon(cv, 1);
+            Fade(cv, 0.55f);
         });
-        sq("icon_tube", [](Canvas& cv) { TubeIcon(cv, 1); });
+        sq("icon_tube", [](Canvas& cv) { SkinPicture(cv, 1); });
         sq("icon_deco", [](Canvas& cv) { DecoIcon(cv, 1); });
         sq("bt_decorate", [](Canvas& cv) {
             cv.Shape([](glm::vec2 p) { return Circle(p, 0.9f); }, Hex(0xFF9F1C), Hex(0xFFD27A), 0.06f,
                      {1, 1, 1, 1});
             House(cv, {1, 1, 1, 1});
         });
-        sq("bt_decorate_grey", [](Canvas& cv) {
-            cv.Shape([](glm::vec2 p) { return Circle(p, 0.9f); }, kGrey, Lighter(kGrey, 0.3f), 0.06f,
-                     {1, 1, 1, 1});
-            House(cv, {1, 1, 1, 1});
-        });
-        sq("Button_tab_shop", [](Canvas& cv) {
+        m["bt_decorate_grey"] = [] { return ButtonFace(kGrey); };
+        // The shop's tabs: the open one ("Button_tab_shop") and the other ("a"), nine-sliced.
+        m["Button_tab_shop"] = [] {
+            Canvas cv(96, 96);
             cv.Shape(
                 [](glm::vec2 p) {
-                    return Box(p, {0.92f, 0.7f}, 0.3f);
+                    return Box(p, {0.9f, 0.86f}, 0.45f);
                 },
                 Hex(0x9B6BFF), Hex(0xC6A8FF), 0.05f, {1, 1, 1, 1});
-        });
+            auto img = cv.Image();
+            img.border = glm::vec4(40.f);
+            return img;
+        };
+        m["a"] = [] {
+            Canvas cv(96, 96);
+            cv.Shape(
+                [](glm::vec2 p) {
+                    return Box(p, {0.9f, 0.86f}, 0.45f);
+                },
+                Hex(0xE4DCF5), Hex(0xF4F0FB), 0.05f, Hex(0xCBBFE6));
+            auto img = cv.Image();
+            img.border = glm::vec4(40.f);
+            return img;
+        };
         // A soft elliptical blur that fades to nothing well inside the picture's edge, so a
         // stretched shadow never shows the quad.
         sq(
@@ -710,6 +786,9 @@ const std::map<std::string, Paint, std::less<>>& Table() {
         for (int i = 1; i <= 9; ++i) {
             sq("deco_" + std::to_string(i), [i](Canvas& cv) { DecoIcon(cv, i); });
             sq("tube_" + std::to_string(i), [i](Canvas& cv) { TubeIcon(cv, i); });
+            // The shop's item pictures, named after the ownership keys.
+            sq("Tube_" + std::to_string(i), [i](Canvas& cv) { SkinPicture(cv, i); });
+            sq("Deco_" + std::to_string(i), [i](Canvas& cv) { DecoIcon(cv, i); });
         }
         for (int c = 1; c <= kColourCount; ++c) {
             sq(

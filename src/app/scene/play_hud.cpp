@@ -2,32 +2,11 @@
 // restart, skip (for a video) and shop commands along the bottom.
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
-#include "progress/money_bar.h"
 
 namespace decant {
 using namespace uikit;
 
 namespace {
-// A coin counter: pill, coin sprite, number. Returns the pill's object.
-engine::GameObject& CoinCounter(engine::GameObject& parent, const Place& p) {
-    auto& pill = Panel(parent, "CoinCounter", p, {0.12f, 0.14f, 0.22f, 0.55f}, {0.2f, 0.22f, 0.32f, 0.55f},
-                       p.size.y * 0.5f);
-    auto& g = pill.gameObject();
-    Sprite(
-        g, "Coin",
-        {.anchor = {0.f, 0.5f}, .offset = {p.size.y * 0.5f, 0.f}, .size = {p.size.y - 8.f, p.size.y - 8.f}},
-        "coin");
-    auto& txt = Text(g, "Amount",
-                     {.anchor = {0.f, 0.5f},
-                      .offset = {p.size.y + 8.f, 0.f},
-                      .size = {p.size.x - p.size.y - 16.f, p.size.y},
-                      .pivot = {0.f, 0.5f}},
-                     "0", p.size.y * 0.55f);
-    txt.align = engine::TextAlign::Left;
-    g.AddComponent<MoneyBar>().txtMoney = &txt;
-    return g;
-}
-
 engine::Button& Command(engine::GameObject& parent, const char* name, float x, const char* sprite,
                         const char* icon, const char* caption) {
     auto& b =

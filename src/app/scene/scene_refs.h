@@ -23,6 +23,7 @@ class uiSceneViewConreoller;
 class MenuUI;
 class RateUI;
 class CompleteUI;
+class ShopUI;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -48,6 +49,7 @@ struct GameSceneRefs {
     MenuUI* menu = nullptr;
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
+    ShopUI* shop = nullptr;
     engine::GameObject* room = nullptr;
 };
 

@@ -23,12 +23,14 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     BuildHomeView(canvasObj, refs, s);
     BuildPlayHud(canvasObj, refs, s);
     BuildWinPanel(canvasObj, refs, s);
+    BuildShop(canvasObj, refs, s);
     BuildMenu(canvasObj, refs, s);
     BuildRateDialog(canvasObj, refs, s);
 
     auto& ui = canvasObj.AddComponent<UIManager>();
     refs.uiManager = &ui;
     ui.menuUI = refs.menu;
+    ui.shopUI = refs.shop;
     ui.ingameUI = s.ingame;
     ui.uiIngame = s.ingame;
     ui.level = s.levelLabel;
@@ -50,6 +52,7 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     auto& backKey = canvasObj.AddComponent<BackKey>();
     backKey.menu = refs.menu;
     backKey.rate = refs.rate;
+    backKey.shop = refs.shop;
     backKey.backButton = s.backButton;
 
     // The room and the play screen swap on the camera's moves; the way back is the HUD's button.

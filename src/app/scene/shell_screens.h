@@ -30,5 +30,6 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens&
 void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

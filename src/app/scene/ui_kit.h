@@ -4,6 +4,7 @@
 
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "progress/money_bar.h"
 
 namespace decant::uikit {
 
@@ -93,6 +94,26 @@ inline engine::Button& SpriteButton(engine::GameObject& parent, std::string name
         Sprite(o, "Icon", {.size = {s, s}}, std::move(icon));
     }
     return b;
+}
+
+// A coin counter: pill, coin sprite, the money (a MoneyBar keeps it current). Returns the pill.
+inline engine::GameObject& CoinCounter(engine::GameObject& parent, const Place& p) {
+    auto& pill = Panel(parent, "CoinCounter", p, {0.12f, 0.14f, 0.22f, 0.55f}, {0.2f, 0.22f, 0.32f, 0.55f},
+                       p.size.y * 0.5f);
+    auto& g = pill.gameObject();
+    Sprite(
+        g, "Coin",
+        {.anchor = {0.f, 0.5f}, .offset = {p.size.y * 0.5f, 0.f}, .size = {p.size.y - 8.f, p.size.y - 8.f}},
+        "coin");
+    auto& txt = Text(g, "Amount",
+                     {.anchor = {0.f, 0.5f},
+                      .offset = {p.size.y + 8.f, 0.f},
+                      .size = {p.size.x - p.size.y - 16.f, p.size.y},
+                      .pivot = {0.f, 0.5f}},
+                     "0", p.size.y * 0.55f);
+    txt.align = engine::TextAlign::Left;
+    g.AddComponent<decant::MoneyBar>().txtMoney = &txt;
+    return g;
 }
 
 }  // namespace decant::uikit

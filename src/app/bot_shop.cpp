@@ -1,0 +1,80 @@
+#include "app/bot_shop.h"
+
+#include "platform/log.h"
+#include "save/prefs_utils.h"
+#include "progress/shop_ui.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+
+namespace decant {
+namespace {
+constexpr int kRoomItems = 16;
+// A visit that takes longer than this (a simulated minute) is given up.
+constexpr int kVisitBudget = 60 * 60;
+}  // namespace
+
+bool BotShop::RoomFull() {
+    return PrefsUtils::LastDecoration() >= kRoomItems - 1;
+}
+
+bool BotShop::CanBuy(bool deco) {
+    return !ShopUI::Candidates(deco).empty() && PrefsUtils::Money() >= ShopUI::PriceOf(deco);
+}
+
+bool BotShop::BoardOpen() {
+    return BoardTakesTaps().open && LevelManager::Instance && !LevelManager::Instance->tubes.empty();
+}
+
+bool BotShop::Tap(const char* button) {
+    ButtonTarget b = FindButton(scene_, button);
+    if (b.check != PressCheck::Ok) return false;
+    finger_.Tap(b.point);
+    return true;
+}
+
+bool BotShop::Step() {
+    if (finger_.Busy()) {
+        finger_.Step();
+        return true;
+    }
+    ShopUI* shop = refs_.shop;
+    if (!shop) return false;
+    if (state_ != State::Idle && ++frames_ > kVisitBudget) {
+        engine::Log::Error("bot: the shop visit did not end; leaving it");
+        state_ = State::Idle;
+        return false;
+    }
+    const bool open = shop->gameObject().activeInHierarchy();
+    switch (state_) {
+        case State::Idle:
+            if (!RoomFull() || !BoardOpen() || (!CanBuy(false) && !CanBuy(true))) return false;
+            if (!Tap("Btn_Shop")) return false;
+            frames_ = 0;
+            state_ = State::Opening;
+            return true;
+        case State::Opening:
+            if (open) state_ = State::Buying;
+            return true;
+        case State::Buying:
+            if (shop->isWaitRandom) return true;
+            if (CanBuy(shop->isDeco)) {
+                Tap("Btn_ShopRandom");
+            } else if (CanBuy(!shop->isDeco)) {
+                Tap(shop->isDeco ? "Btn_ShopTabSkins" : "Btn_ShopTabDeco");
+            } else {
+                loads_ = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
+                Tap("Btn_ShopClose");
+                state_ = State::Closing;
+            }
+            return true;
+        case State::Closing:
+            if (open) return true;
+            if (LevelManager::Instance && LevelManager::Instance->LoadCount() == loads_) return true;
+            if (!BoardOpen()) return true;
+            state_ = State::Idle;
+            return false;
+    }
+    return false;
+}
+
+}  // namespace decant
