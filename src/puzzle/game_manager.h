@@ -36,13 +36,15 @@ class GameManager : public engine::SingleInstance<GameManager> {
 
     // The session flags the game reads, answered from the state.
     bool IsWin() const { return base_ == SessionState::WinPending; }
-    bool IsWait() const { return panel_ || (base_ != SessionState::Playing && base_ != SessionState::Pouring); }
+    bool IsWait() const {
+        return panel_ || (base_ != SessionState::Playing && base_ != SessionState::Pouring);
+    }
     bool isInGame() const { return base_ != SessionState::Room; }
     bool isMove() const { return base_ == SessionState::Pouring; }
     // Writers of the flags; each is one of the transitions below.
-    void IsWin(bool won);        // true: Won(); false: back to play
-    void IsWait(bool hold);      // true: OpenPanel(); false: ClosePanel()
-    void isInGame(bool atBoard); // true: EnterPuzzle(); false: LeaveToRoom()
+    void IsWin(bool won);         // true: Won(); false: back to play
+    void IsWait(bool hold);       // true: OpenPanel(); false: ClosePanel()
+    void isInGame(bool atBoard);  // true: EnterPuzzle(); false: LeaveToRoom()
 
     // The transitions.
     void EnterPuzzle();   // a mode entry sends the camera to the board

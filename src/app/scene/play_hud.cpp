@@ -35,10 +35,9 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
         &Text(g, "LevelTitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -140.f}, .size = {400.f, 60.f}},
               "Level 1", 48.f, kInk);
 
-    auto& noLevel = Text(g, "NoLevelMessage",
-                         {.anchor = {0.5f, 0.5f}, .offset = {0.f, 80.f}, .size = {460.f, 160.f}},
-                         "This level could not be loaded.\nThe home button takes you\nback to the room.",
-                         30.f, kInk, false);
+    auto& noLevel = Text(
+        g, "NoLevelMessage", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 80.f}, .size = {460.f, 160.f}},
+        "This level could not be loaded.\nThe home button takes you\nback to the room.", 30.f, kInk, false);
     s.noLevel = &noLevel.gameObject();
     s.noLevel->SetActive(false);
 

@@ -11,7 +11,7 @@ struct ShellScreens {
     engine::GameObject* menu = nullptr;
     engine::GameObject* rate = nullptr;
     engine::GameObject* win = nullptr;
-    engine::Label* levelLabel = nullptr;  // the play screen's level title
+    engine::Label* levelLabel = nullptr;    // the play screen's level title
     engine::GameObject* noLevel = nullptr;  // the message shown when no level could be loaded
     engine::Label* classicLevel = nullptr;
     engine::Label* newModeLevel = nullptr;
