@@ -1,6 +1,7 @@
 // The session seen from the play screen: what the player hears after a won level, the menu and
 // the commands around the win, and a level that cannot be loaded. Played through the script
 // runner, which presses buttons by name and taps tubes where the camera shows them.
+#include <functional>
 #include <sstream>
 
 #include "app/script_runner.h"
@@ -69,11 +70,12 @@ TEST_F(Session, EffectsAreHeardAtFullVolumeAfterTheWinPanelsNext) {
 
 // Both stops silence what sounds now; neither may mute what comes next.
 TEST_F(Session, AStopSilencesWhatPlaysNowNeverWhatPlaysNext) {
-    using Stop = void (decant::SoundManager::*)();
-    for (Stop stop : {&decant::SoundManager::StopSound, &decant::SoundManager::StopAudio}) {
-        (refs.soundManager->*stop)();
+    decant::SoundManager& sound = *refs.soundManager;
+    const std::function<void()> stops[] = {[&] { sound.StopSound(); }, [&] { sound.StopAudio(); }};
+    for (const auto& stop : stops) {
+        stop();
         const size_t from = g.audio->calls.size();
-        refs.soundManager->PlayOneShot("Eat");
+        sound.PlayOneShot("Eat");
         auto heard = OneShotsSince(from);
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_FLOAT_EQ(heard[0].volume, 1.f);
