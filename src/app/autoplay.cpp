@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_chests.h"
 #include "app/bot_shop.h"
 #include "app/ui_driver.h"
 #include "platform/camera.h"
@@ -295,10 +296,8 @@ struct Autoplay::Impl {
             if (!p) return;
             coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
             Report();
-            if (played >= target) {
-                phase = Phase::Done;
-                return;
-            }
+            // After the last level the bot still goes through the chest screens, then stops.
+            finishing = played >= target;
             waitLoad = lm()->LoadCount();
             Tap(*p);
         } else {
@@ -327,6 +326,11 @@ struct Autoplay::Impl {
         if (++frames > kFrameBudget) {
             Fail("frame budget spent");
             return false;
+        }
+        if (chests.Step([this](glm::vec2 p) { Tap(p); })) return true;
+        if (finishing && phase == Phase::WaitLoaded && !pendingUp && !scene.ui().ButtonPoint("Btn_Next")) {
+            phase = Phase::Done;
+            return pendingUp.has_value();
         }
         switch (phase) {
             case Phase::Enter:
@@ -367,7 +371,9 @@ struct Autoplay::Impl {
         return phase != Phase::Done || pendingUp.has_value();
     }
 
-    std::string coinsNote;  // " coins <c>" when a win panel reports its coins
+    ChestBot chests{scene};
+    bool finishing = false;  // the last level's Next was pressed
+    std::string coinsNote;   // " coins <c>" when a win panel reports its coins
     std::function<void(int, int)> onWon;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "progress/chest_controller.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -22,14 +23,22 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 11> kShots = {
-    "home", "play", "menu", "win", "level1", "pour", "complete", "tubes14", "symbols", "shop", "shop_deco"};
+constexpr std::array<std::string_view, 13> kShots = {
+    "home",    "play",    "menu", "win",       "level1",         "pour",      "complete",
+    "tubes14", "symbols", "shop", "shop_deco", "chest_progress", "key_chests"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
 // Frames: the mode button is pressed at kPress; the camera flight and the board's entry are over
 // by kBoard.
 constexpr long kPress = 10, kBoard = 160;
+// The chest shots win this new-mode level: the shown level stays at most 4, so the first chest
+// opened holds a decoration icon.
+constexpr int kChestLevel = 3;
+
+bool IsChestShot(std::string_view n) {
+    return n == "chest_progress" || n == "key_chests";
+}
 
 bool IsBoardShot(std::string_view n) {
     return n == "level1" || n == "tubes14" || n == "symbols";
@@ -58,7 +67,7 @@ bool ShotScript::Known(std::string_view name) {
 
 ShotScript::ShotScript(std::string name, bool classic) : name_(std::move(name)), classic_(classic) {
     // The board states are new-mode levels whatever --mode says.
-    if (IsBoardShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
+    if (IsBoardShot(name_) || IsChestShot(name_) || name_ == "pour" || name_ == "complete") classic_ = false;
 }
 
 ShotScript::~ShotScript() = default;
@@ -68,6 +77,12 @@ void ShotScript::Prepare() {
     if (name_ == "level1") level = 1;
     if (name_ == "pour" || name_ == "complete" || name_ == "symbols") level = kBusyLevel;
     if (name_ == "tubes14") level = kFourteenTubeLevel;
+    if (IsChestShot(name_)) {
+        level = kChestLevel;
+        // Two levels' worth of experience; one gain short of a full bar for the room.
+        PrefsUtils::Exp(name_ == "key_chests" ? 96 : 44);
+        PrefsUtils::Free(3);
+    }
     if (level > 0) {
         // The keys themselves: the Level1 setter is the level-advance rule, not a plain store.
         engine::Prefs::SetInt("Level", level);
@@ -88,6 +103,18 @@ bool ShotScript::Pouring() const {
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
     return false;
+}
+
+bool ShotScript::ChestsMidway(engine::Scene& scene) const {
+    // Two prizes shown and the third chest just revealed.
+    engine::GameObject* room = scene.Find("ChestRoom");
+    if (!room || !room->activeInHierarchy()) return false;
+    int shown = 0;
+    for (int i = 0; i < room->ChildCount(); ++i) {
+        auto* c = room->Child(i).GetComponent<ChestController>();
+        if (c && c->reward && c->reward->activeSelf()) ++shown;
+    }
+    return shown >= 3;
 }
 
 bool ShotScript::TubeCompleted() const {
@@ -138,6 +165,18 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     }
     if (name_ == "complete" && TubeCompleted()) {
         settle_ = 40;  // the tick's appear animation and the burst
+        return true;
+    }
+    if (name_ == "win" && scene.ui().ButtonPoint("Btn_Next")) {
+        settle_ = 40;  // the win panel's coins fly
+        return true;
+    }
+    if (name_ == "chest_progress" && scene.Find("ChestProgress")->activeSelf()) {
+        settle_ = 80;  // the bar's delay and its fill
+        return true;
+    }
+    if (name_ == "key_chests" && ChestsMidway(scene)) {
+        settle_ = 24;  // the last prize's coins in the air
         return true;
     }
     if (bot_->Step()) return true;

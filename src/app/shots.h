@@ -22,10 +22,11 @@ inline const char* ModeButton(bool classic) {
 
 class ShotScript {
   public:
-    // Screens: home, play, menu, win, shop (mid-unlock), shop_deco. Board states: level1, pour,
-    // complete, tubes14, symbols.
+    // Screens: home, play, menu, win, shop (mid-unlock), shop_deco, chest_progress, key_chests.
+    // Board states: level1, pour, complete, tubes14, symbols.
     static constexpr std::string_view kNames =
-        "home, play, menu, win, shop, shop_deco, level1, pour, complete, tubes14, symbols";
+        "home, play, menu, win, shop, shop_deco, chest_progress, key_chests, level1, pour, complete, "
+        "tubes14, symbols";
     static bool Known(std::string_view name);
 
     ShotScript(std::string name, bool classic);
@@ -41,6 +42,7 @@ class ShotScript {
   private:
     bool Pouring() const;
     bool TubeCompleted() const;
+    bool ChestsMidway(engine::Scene& scene) const;
 
     std::string name_;
     bool classic_;

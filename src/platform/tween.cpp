@@ -81,6 +81,18 @@ float Evaluate(Ease ease, float t) {
             return E::bounceOut.run(t, 0.f, 1.f);
         case Ease::InOutBounce:
             return E::bounceInOut.run(t, 0.f, 1.f);
+        case Ease::InQuint:
+            return E::quinticIn.run(t, 0.f, 1.f);
+        case Ease::OutQuint:
+            return E::quinticOut.run(t, 0.f, 1.f);
+        case Ease::InOutQuint:
+            return E::quinticInOut.run(t, 0.f, 1.f);
+        case Ease::InCirc:
+            return E::circularIn.run(t, 0.f, 1.f);
+        case Ease::OutCirc:
+            return E::circularOut.run(t, 0.f, 1.f);
+        case Ease::InOutCirc:
+            return E::circularInOut.run(t, 0.f, 1.f);
     }
     return t;
 }

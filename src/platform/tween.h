@@ -46,6 +46,12 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InCirc,
+    OutCirc,
+    InOutCirc,
 };
 enum class LoopType { Restart, Yoyo, Incremental };
 enum class Complete { No, Yes };

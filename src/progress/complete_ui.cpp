@@ -27,8 +27,8 @@ std::string Percent(int x) {
 
 }  // namespace
 
-void RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
-    if (!view.panel) return;
+int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
+    if (!view.panel) return PrefsUtils::Exp();
     int g = engine::Random::Range(20, 25);
     int p = PrefsUtils::Exp();
     engine::Image* fill = FillOf(view.ChestFill);
@@ -56,6 +56,7 @@ void RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
         if (view.exp) view.exp->text = "100%";
         PrefsUtils::Exp(0);
     }
+    return e;
 }
 
 void ShowExpBonus(const ExpBarView& view, int bonusDelayMs) {

@@ -17,8 +17,9 @@ struct ExpBarView {
 };
 
 // Grants 20..24 experience and animates the bar after animationDelay seconds; a full bar is
-// stored as 0 and, once the animation ended, opens the bonus screen after bonusDelayMs.
-void RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs);
+// stored as 0 and, once the animation ended, opens the bonus screen after bonusDelayMs. Returns the
+// experience reached (100 for a full bar, which is stored as 0).
+int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs);
 // The completion step: when the bar is full, swaps the panel for the bonus screen after the delay.
 void ShowExpBonus(const ExpBarView& view, int bonusDelayMs);
 

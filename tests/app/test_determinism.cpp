@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 6558759000541003315ull;
+constexpr uint64_t kGolden = 12801692862489726773ull;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

@@ -117,14 +117,19 @@ TEST_F(WinPanel, WithoutAVideoNothingIsPaidButTheClickIsCounted) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "click_x5_money"), 1);
 }
 
-TEST_F(WinPanel, NextLoadsTheNextLevelAndReopensThePlayScreen) {
+TEST_F(WinPanel, NextLoadsTheNextLevelThroughTheChestScreen) {
     Enter("Btn_NewMode");
     Win();
     ASSERT_EQ(PrefsUtils::Level1(), 2);
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_FALSE(Obj("WinPanel").activeSelf());
-    EXPECT_TRUE(Obj("Ingame").activeSelf());
+    EXPECT_TRUE(Obj("ChestProgress").activeSelf());
+    EXPECT_FALSE(Obj("Ingame").activeSelf());
     EXPECT_FALSE(Gm().IsWin());
+    Seconds(1.2f);
+    ASSERT_TRUE(Press("Btn_ChestNext"));
+    EXPECT_FALSE(Obj("ChestProgress").activeSelf());
+    EXPECT_TRUE(Obj("Ingame").activeSelf());
     ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     EXPECT_EQ(decant::ToBoard(refs.levelManager->leveData.data),
               decant::ToBoard(decant::LevelManager::ReadLevel(2)->data));
@@ -137,6 +142,7 @@ TEST_F(WinPanel, TheRatingOfferIsMadeOncePerInstall) {
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_EQ(Requests("review"), 1);
     EXPECT_FALSE(PrefsUtils::IsShowRate());
+    ASSERT_TRUE(Press("Btn_ChestNext"));
     ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     Win();
     ASSERT_TRUE(Press("Btn_Next"));

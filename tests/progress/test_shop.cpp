@@ -389,6 +389,7 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
     Frames(1);
     ASSERT_TRUE(Press("Btn_Next"));
+    ASSERT_TRUE(Press("Btn_ChestNext"));  // the chest progress screen comes between
     ASSERT_TRUE(Until([&] { return !Gm().IsWait() && scene->ui().ButtonPoint("Btn_Shop").has_value(); }));
     EXPECT_TRUE(Ui().isWaitRandom);
     Open();

@@ -2,6 +2,7 @@
 // Procedural assets: the liquid palette, per-colour textures and sprites, tube skins (meshes and
 // materials), UI sprites by name, the character, sound clips. Nothing binary is committed;
 // everything is made here on first use and cached.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,17 @@ engine::MaterialPtr LitMaterial(glm::vec4 colour);
 // "celebrate", "lose", "longidle" play procedural motions, built from lit meshes. About 1.6 units
 // tall, standing on y = 0, facing -z.
 engine::GameObject& BuildCharacter(engine::Scene& scene, engine::GameObject* parent);
+
+// ---- key chest (chest.cpp) ------------------------------------------------------------------
+
+// A treasure chest of lit meshes, about 1 unit wide, standing on y = -0.4, its lid hinged at the
+// back; the front (the lock) faces +z.
+engine::GameObject& BuildChestModel(engine::Scene& scene, engine::GameObject& parent);
+// Plays the Animator states of a chest on its model: during "Open" the lid swings up, the inside
+// shows and `glow` (optional) grows; when "Open" ends `onOpened` runs once, as an animation's
+// closing event would.
+void AddChestMotion(engine::GameObject& owner, engine::Animator& anim, engine::GameObject& model,
+                    engine::GameObject* glow, std::function<void()> onOpened);
 
 // ---- sounds (sounds.cpp) ---------------------------------------------------------------------
 

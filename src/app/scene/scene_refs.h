@@ -24,6 +24,8 @@ class MenuUI;
 class RateUI;
 class CompleteUI;
 class ShopUI;
+class InfoChestUI;
+class ChestPanelController;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -50,6 +52,8 @@ struct GameSceneRefs {
     RateUI* rate = nullptr;
     CompleteUI* winPanel = nullptr;
     ShopUI* shop = nullptr;
+    InfoChestUI* chestInfo = nullptr;           // the chest progress screen
+    ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;
 };
 

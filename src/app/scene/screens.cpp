@@ -24,6 +24,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     BuildPlayHud(canvasObj, refs, s);
     BuildWinPanel(canvasObj, refs, s);
     BuildShop(canvasObj, refs, s);
+    BuildKeyChests(canvasObj, refs, s);
+    BuildChestProgress(canvasObj, refs, s);
     BuildMenu(canvasObj, refs, s);
     BuildRateDialog(canvasObj, refs, s);
 
@@ -40,6 +42,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.menuBtn = s.menuButton;
     ui.shopBtn = s.shopButton;
     ui.winUI = s.win;
+    // The win panel's Next goes through the chest progress screen.
+    ui.chestUi = s.chestProgress;
     ui.UISceneView = s.homeView;
     ui.character = refs.character;
     ui.cam = refs.camera;
@@ -69,6 +73,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         s.newModeButton->AddListener([ct] { ct->_newmode(); });
         s.backButton->AddListener([ct] { ct->back(); });
     }
+    WireChestScreens(refs, s);
+
     // The scene starts at the room.
     s.ingame->SetActive(false);
 }

@@ -5,12 +5,17 @@
 
 namespace decant {
 
+class ChestPanelController;
+
 struct ShellScreens {
     engine::GameObject* homeView = nullptr;  // the room UI
     engine::GameObject* ingame = nullptr;    // the play screen's head-up display
     engine::GameObject* menu = nullptr;
     engine::GameObject* rate = nullptr;
     engine::GameObject* win = nullptr;
+    engine::GameObject* chestProgress = nullptr;  // the experience bar after the win panel
+    engine::GameObject* keyChests = nullptr;      // the key-chest room's screen
+    ChestPanelController* chestRoom = nullptr;
     engine::Label* levelLabel = nullptr;    // the play screen's level title
     engine::GameObject* noLevel = nullptr;  // the message shown when no level could be loaded
     engine::Label* classicLevel = nullptr;
@@ -31,5 +36,11 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
 void BuildRateDialog(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+// The key-chest room first: the chest progress screen opens it.
+void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+// The objects of other screens the chest screens show and hide: the play screen's controls, the
+// room's decoration panel and items.
+void WireChestScreens(GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

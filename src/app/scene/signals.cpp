@@ -1,13 +1,16 @@
 // Call down, signal up: where a lower layer tells a higher one, the lower component holds a signal
 // and this builder connects it to its receiver. One place lists every upward edge of the game.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ads/ads_helper.h"
 #include "app/scene/screens.h"
 #include "backend/game_helper.h"
+#include "platform/log.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
+#include "progress/info_chest_ui.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
@@ -43,6 +46,11 @@ void ShowRate() {
 bool CameraAtBoard() {
     return cameraTransition::Instance && cameraTransition::Instance->isPlay;
 }
+// The room's decoration panel takes a gift item over once it exists; until then the offer is
+// written to the log (InfoChestUI keeps the board while it has no panel).
+void OfferGiftItem(int k) {
+    engine::Log::Info("chests: gift decoration item " + std::to_string(k));
+}
 void ShowAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
 }
@@ -61,6 +69,10 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     if (refs.winPanel) {
         refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
         refs.winPanel->ShowRate.connect(ShowRate);
+    }
+    if (refs.chestInfo) {
+        refs.chestInfo->isPlay = CameraAtBoard;
+        refs.chestInfo->onFreeDeco = OfferGiftItem;
     }
     // ads -> puzzle
     if (AdsHelper::Instance)

@@ -1,0 +1,154 @@
+#include "progress/chest_panel_controller.h"
+
+#include "ads/ads_helper.h"
+#include "backend/analytic_common_param.h"
+#include "backend/fir_helper.h"
+#include "backend/player_prefs_util.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "progress/chest_controller.h"
+#include "puzzle/game_manager.h"
+#include "sound/sound_manager.h"
+
+namespace decant {
+namespace {
+
+void SetActive(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// The marker that a chest shows its prize panel; coin prizes draw their own amount.
+int MarkerReward() {
+    const int low = PlayerPrefsUtil::Level() + 50;
+    const int high = 3 * PlayerPrefsUtil::Level() + 50;
+    return engine::Random::Range(low, high);
+}
+
+}  // namespace
+
+void ChestPanelController::OnEnable() {
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
+    watchAdsCount = 0;
+    engine::GameObject& room = gameObject();
+    for (int i = 0; i < room.ChildCount(); ++i) room.Child(i).SetActive(false);
+
+    itemPosition = -1;
+    time = 0.1f;
+    currentkey = 0;
+    end = false;
+    SetActive(getMoreKeysButton, false);
+    SetActive(keysDisplay, true);
+    SetActive(continueButton, false);
+    SetActive(skipButton, false);
+    currentChest = room.ChildCount();
+    itemPosition = engine::Random::Range(0, 9);
+
+    for (int i = 0; i < room.ChildCount(); ++i) {
+        engine::StartCoroutine(*this, ShowChest(i, time));
+        time += 0.08f;
+        if (i == itemPosition) continue;
+        if (auto* c = room.Child(i).GetComponent<ChestController>()) {
+            c->coinReward = MarkerReward();
+            c->itemName.clear();
+        }
+    }
+    if (itemPosition < room.ChildCount())
+        if (auto* c = room.Child(itemPosition).GetComponent<ChestController>()) {
+            if (!itemReward.empty()) {
+                c->coinReward = 0;
+                c->itemName = itemReward;
+            } else {
+                c->coinReward = MarkerReward();
+                c->itemName.clear();
+            }
+        }
+
+    currentkey = 3;
+    DisplayCurrentKey();
+}
+
+engine::Routine ChestPanelController::ShowChest(int i, float delay) {
+    co_await engine::Wait(delay);
+    if (i < gameObject().ChildCount()) gameObject().Child(i).SetActive(true);
+}
+
+void ChestPanelController::DisplayCurrentKey() {
+    auto key = [this](int i, bool on) {
+        if (keysDisplay && i < keysDisplay->ChildCount()) keysDisplay->Child(i).SetActive(on);
+    };
+    switch (currentkey) {
+        case 3:
+            key(0, true), key(1, true), key(2, true);
+            break;
+        case 2:
+            key(0, false), key(1, true), key(2, true);
+            break;
+        case 1:
+            key(0, false), key(1, false), key(2, true);
+            break;
+        default:
+            if (watchAdsCount == 1) SetActive(getMoreKeysButton, false);
+            if (keysDisplay)
+                for (int i = 0; i < keysDisplay->ChildCount(); ++i) keysDisplay->Child(i).SetActive(false);
+            wait();
+            break;
+    }
+}
+
+void ChestPanelController::wait() {
+    engine::StartCoroutine(*this, ContinueLater());
+}
+
+engine::Routine ChestPanelController::ContinueLater() {
+    co_await engine::Wait(2.f);
+    SetActive(continueButton, true);
+}
+
+void ChestPanelController::UpdateDisplayPanelChest() {
+    if (currentkey != 0) return;
+    if (!end && currentChest >= 2) {
+        end = true;
+        SetActive(keysDisplay, false);
+        SetActive(getMoreKeysButton, true);
+        SetActive(skipButton, watchAdsCount == 1);
+        SetActive(continueButton, true);
+    } else if (currentChest == 0 && !end) {
+        end = true;
+        SetActive(keysDisplay, false);
+        SetActive(getMoreKeysButton, false);
+        SetActive(skipButton, true);
+        SetActive(continueButton, false);
+    }
+}
+
+void ChestPanelController::WatchAdToGetMoreKeys() {
+    FIRhelper::logEvent("watch_ad_to_get_key");
+    if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
+    engine::Weak<ChestPanelController> self(this);
+    const int started = AdsHelper::Instance->showGift([self](AD_State state) {
+        if (state == AD_CLOSE) {
+            if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
+        } else if (state == AD_REWARD_OK) {
+            ChestPanelController* room = self.Get();
+            if (!room) return;
+            room->watchAdsCount = 1;
+            room->end = false;
+            room->currentkey = 3;
+            SetActive(room->keysDisplay, true);
+            SetActive(room->getMoreKeysButton, false);
+            room->DisplayCurrentKey();
+        }
+    });
+    if (started == 0) {
+        AnalyticCommonParam::countGiftGetMoreKey(AnalyticCommonParam::countGiftGetMoreKey() + 1);
+        if (SoundManager::Instance) SoundManager::Instance->StopAudio();
+    }
+}
+
+void ChestPanelController::btnContinute() {
+    if (GameManager::Instance) GameManager::Instance->NextLevel();
+    SetActive(Canvas, false);
+    SetActive(ingameUI, true);
+}
+
+}  // namespace decant
