@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/bot_room.h"
 #include "app/bot_chests.h"
 #include "app/bot_shop.h"
 #include "app/ui_driver.h"
@@ -57,7 +58,12 @@ struct Autoplay::Impl {
     size_t next = 0;
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
-    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o) : scene(s), refs(r), options(o), shop(s, r) {
+    // Visits to the room between levels (bot_room.cpp); at most one per won level.
+    std::unique_ptr<RoomVisit> room;
+    bool roomTried = false;
+
+    Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o)
+        : scene(s), refs(r), options(o), shop(s, r), room(std::make_unique<RoomVisit>(s, r)) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -272,6 +278,7 @@ struct Autoplay::Impl {
 
     void Won() {
         ++played;
+        roomTried = false;
         if (options.currentOnly) {
             phase = Phase::Done;
             return;
@@ -323,6 +330,18 @@ struct Autoplay::Impl {
             Fail("no board in the scene");
             return false;
         }
+        if (room->Busy()) {
+            switch (room->Step()) {
+                case RoomVisit::Result::Running:
+                    return true;
+                case RoomVisit::Result::Enter:
+                    phase = Phase::Enter;
+                    return true;
+                case RoomVisit::Result::Reloaded:
+                    StartLevel();
+                    return true;
+            }
+        }
         if (++frames > kFrameBudget) {
             Fail("frame budget spent");
             return false;
@@ -343,8 +362,14 @@ struct Autoplay::Impl {
             case Phase::WaitLoaded:
                 if (!options.currentOnly && shop.Step()) break;
                 if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
-                    !lm()->tubes.empty())
-                    StartLevel();
+                    !lm()->tubes.empty()) {
+                    if (!roomTried && !options.currentOnly && room->Wanted()) {
+                        roomTried = true;
+                        room->Start();
+                    } else {
+                        StartLevel();
+                    }
+                }
                 break;
             case Phase::WaitOpen:
                 if (gm()->IsWin()) {

@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "decoration/bg_controller.h"
 #include "progress/chest_controller.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
@@ -23,9 +24,10 @@
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 13> kShots = {
-    "home",    "play",    "menu", "win",       "level1",         "pour",      "complete",
-    "tubes14", "symbols", "shop", "shop_deco", "chest_progress", "key_chests"};
+constexpr std::array<std::string_view, 17> kShots = {
+    "home",       "play",    "menu",    "win",    "level1",     "pour",
+    "complete",   "tubes14", "symbols", "shop",   "shop_deco",  "chest_progress",
+    "key_chests", "room0",   "room8",   "room16", "option_grid"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -89,6 +91,23 @@ void ShotScript::Prepare() {
         PrefsUtils::CurrentLevel2(level);
     }
     assets::ColourSymbolsOn(name_ == "symbols");
+    // The room with that many items placed, in index order, as claims would have saved them.
+    int placed = -1;
+    if (name_ == "room0") placed = 0;
+    if (name_ == "room8") placed = 8;
+    if (name_ == "room16") placed = 16;
+    if (name_ == "option_grid") placed = 3;
+    if (placed >= 0) {
+        for (int i = 0; i < placed; ++i) engine::Prefs::SetInt(BgController::UnlockKey(i), i);
+        PrefsUtils::LastDecoration(placed - 1);
+    }
+    if (name_ == "option_grid") {
+        // Decorating opens past level 2; enough coins for the piece the grid picks.
+        engine::Prefs::SetInt("Level", 6);
+        PrefsUtils::CurrentLevel2(6);
+        PrefsUtils::Free(3);
+        PrefsUtils::Money(600, "shot");
+    }
     if (name_ == "shop" || name_ == "shop_deco") {
         // Some progress to show: coins for one unlock, a second skin owned, a few badges.
         engine::Prefs::SetInt("Money", 5200);
@@ -132,7 +151,11 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     auto press = [&](const char* button, long at) { PressButtonAt(scene, button, frame, at); };
     const char* modeButton = ModeButton(classic_);
 
-    if (name_ == "home") return frame < 30;
+    if (name_ == "home" || name_.starts_with("room")) return frame < 40;
+    if (name_ == "option_grid") {
+        press("Btn_DecoMode", 10);
+        return frame < 40;
+    }
     if (name_ == "play" || IsBoardShot(name_)) {
         press(modeButton, kPress);
         return frame < kBoard;

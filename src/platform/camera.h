@@ -18,6 +18,8 @@ class Camera : public Behaviour {
     glm::vec4 backgroundColor{0.2f, 0.25f, 0.35f, 1.f};
     uint32_t cullingMask = 0xffffffffu;
     int depth = 0;
+    // Drawn after the UI (for models shown inside UI panels), without clearing the colour.
+    bool overlay = false;
 
     // The first enabled camera on an active object tagged "MainCamera" in the current scene.
     static Camera* main();

@@ -36,6 +36,8 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     engine::GameObject* clasi = nullptr;
     engine::GameObject* newmod = nullptr;
     std::vector<engine::Label*> mode;  // 0: classic level, 1: new-mode level
+    // Where the camera stands for the room overview of the decoration views (no tween).
+    glm::vec3 overviewPosition{0.f, -85.f, -480.f};
 
     void Awake() override;
 
@@ -47,7 +49,20 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     // UI swap: room UI if tru, else the in-game UI; buttons and touch camera follow after `time`.
     engine::Routine _wait(bool tru, float time);
 
+    // Decoration views (camera_transition_deco.cpp).
+    void Decoshow();
+    void DecoBack();
+    void Show_panel_deco_preview();
+    void back_deco_view();
+    // The close-up of the item just claimed, and back.
+    void Claim_move_cam();
+    // After a gift item: back to play.
+    void CheckFreeDeco();
+
   private:
+    engine::Routine CloseUp();
+    engine::Routine BackToPlay();
+    void SetTouchCamera(bool on);
     void Enter(int modeIndex);
     void SetModeButtons(bool on);
     void ShowAll(const std::vector<engine::GameObject*>& objects, bool on);

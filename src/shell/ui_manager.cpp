@@ -6,6 +6,7 @@
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
+#include "decoration/set_controller.h"
 #include "platform/log.h"
 #include "platform/touch_camera.h"
 #include "progress/shop_ui.h"
@@ -149,11 +150,17 @@ void UIManager::FreeDeco() {
     }
     if (offer < 0) return;
 
-    PrefsUtils::CurrenselectDeco(offer);
+    GiveDecoItem(offer);
+}
+
+void UIManager::GiveDecoItem(int a) {
+    PrefsUtils::CurrenselectDeco(a);
     // The offer takes over the screen only where the decoration panel exists; without it the
     // player keeps the board.
     if (!upgradeBGPanel) return;
     upgradeBGPanel->SetActive(true);
+    if (Deco && a >= 0 && a < Deco->ChildCount())
+        if (auto* item = Deco->Child(a).GetComponent<SetController>()) item->showMesh();
     if (uiIngame) uiIngame->SetActive(false);
     if (auto* home = uiSceneViewConreoller::Instance) {
         home->EnableButtonClassic();

@@ -56,6 +56,10 @@ class UIManager : public engine::SingleInstance<UIManager> {
     void ShowChestInfo();
     void ShowRate();
     void FreeDeco();
+    // Gives gift item `a` (0 at level 2, 1 at level 3): the buy panel with its model, over the
+    // room UI with both mode buttons live, the board hidden. The claim then places it for free.
+    // The chest screen's gift hands over to this too.
+    void GiveDecoItem(int a);
     // Every level load tells whether a playable level was found.
     void LevelPlayable(bool playable);
 

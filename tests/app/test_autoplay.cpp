@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 
 #include "app/autoplay.h"
 #include "app/game_scene.h"
@@ -52,6 +54,43 @@ TEST_P(AutoplayRun, WinsTheFirstLevelsInTheSolversPourCount) {
         auto best = decant::Solve(decant::ToBoard(parsed.level->data), so);
         EXPECT_EQ(pours, static_cast<int>(best.moves.size())) << "level " << level;
     }
+}
+
+// Between levels the bot furnishes the room with its coins; what it prints adds up to the save.
+TEST_F(AutoplayRun, SpendsItsCoinsOnTheRoomAndItsCoinBookAddsUp) {
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    ::testing::internal::CaptureStdout();
+    {
+        decant::Autoplay bot(scene, refs, {.levels = 12, .classic = false});
+        for (int frame = 0; frame < 60 * 60 * 30 && bot.Step(); ++frame) scene.Tick();
+        EXPECT_TRUE(bot.Succeeded());
+    }
+    std::istringstream out(::testing::internal::GetCapturedStdout());
+    int start = -1, end = -1, sum = 0, spent = 0;
+    for (std::string line; std::getline(out, line);) {
+        std::istringstream in(line);
+        std::string word, what;
+        int n = 0;
+        in >> word;
+        if (word == "coins" && (in >> n >> what)) {
+            sum += n;
+            if (what == "deco") spent -= n;
+        }
+        if (word == "start" && (in >> what >> n)) start = n;
+        if (word == "end" && (in >> what >> n)) end = n;
+    }
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end - start, sum);
+    EXPECT_EQ(end, decant::PrefsUtils::Money());
+    EXPECT_GT(spent, 0) << "the room got something";
+    int records = 0;
+    for (int i = 0; i < 16; ++i)
+        records += engine::Prefs::GetInt("unlocked_deco_" + std::to_string(i), -1) == i;
+    EXPECT_GE(decant::PrefsUtils::LastDecoration(), 0);
+    EXPECT_EQ(records, decant::PrefsUtils::LastDecoration() + 1);
+    EXPECT_EQ(engine::Prefs::GetInt("deco_paid", -1), 0) << "every purchase was claimed";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, AutoplayRun, ::testing::Values(true, false),

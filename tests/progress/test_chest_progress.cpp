@@ -71,6 +71,7 @@ TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
 }
 
 TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
+    PrefsUtils::Free(3);  // the gift items were given: Next goes straight back to the board
     Enter();
     WinAndNext();
     EXPECT_FALSE(Obj("Ingame").activeSelf());
@@ -147,11 +148,19 @@ TEST_F(ChestProgress, FirstPlayWalksTheGiftStateZeroOneTwoThree) {
         ASSERT_TRUE(Press("Btn_ChestNext"));
         states.push_back(PrefsUtils::Free());
         ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
+        if (PrefsUtils::Free() == 3) continue;
+        // The offer takes the screen; placing the item brings the board back.
+        EXPECT_FALSE(Obj("Ingame").activeSelf());
+        ASSERT_TRUE(Until([&] { return scene->ui().ButtonPoint("Btn_Claim").has_value(); }, 2.f));
+        ASSERT_TRUE(Press("Btn_Claim"));
+        ASSERT_TRUE(
+            Until([&] { return Obj("Ingame").activeSelf() && !refs.levelManager->tubes.empty(); }, 5.f));
+        Seconds(1.5f);  // the flight back to the board
     }
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3}));
-    // Without the room's panel the offer keeps the board and is written to the log.
+    EXPECT_EQ(engine::Prefs::GetInt("unlocked_deco_1", -1), 1);
+    EXPECT_EQ(PrefsUtils::LastDecoration(), 1) << "both gift items placed";
     EXPECT_TRUE(Obj("Ingame").activeSelf());
-    EXPECT_TRUE(engine::Log::Contains("gift decoration item 1"));
 }
 
 // The tutorial hand after Next: only in new mode at Level1 = 2 with the camera at the board.

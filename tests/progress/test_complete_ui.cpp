@@ -118,6 +118,7 @@ TEST_F(WinPanel, WithoutAVideoNothingIsPaidButTheClickIsCounted) {
 }
 
 TEST_F(WinPanel, NextLoadsTheNextLevelThroughTheChestScreen) {
+    PrefsUtils::Free(3);  // no gift item offer between
     Enter("Btn_NewMode");
     Win();
     ASSERT_EQ(PrefsUtils::Level1(), 2);

@@ -376,6 +376,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShopClose, ::testing::Values("Btn_NewMode", 
                          [](const auto& info) { return std::string(info.param).substr(4); });
 
 TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
+    PrefsUtils::Free(3);  // no gift item offer after the chest screen
     Coins(3000);
     OpenDuringTheWinningPour();
     ASSERT_TRUE(Press("Btn_ShopTabDeco"));

@@ -3,6 +3,7 @@
 
 #include "platform/prefs.h"
 #include "platform/touch_camera.h"
+#include "decoration/bg_controller.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
@@ -133,6 +134,10 @@ TEST_F(PlayScreen, SoundOffStopsTheMusicAndAClosedAdDoesNotRestartIt) {
     refs.soundManager->PlayOneShot("Pouring");
     EXPECT_EQ(g.audio->Count("oneshot"), oneShots);
 
+    // Level 2 offered the first gift item: placing it returns to play.
+    ASSERT_TRUE(Press("Btn_Claim"));
+    ASSERT_TRUE(Until([&] { return scene->ui().ButtonPoint("Btn_Menu").has_value(); }, 5.f));
+
     // Back on: the music starts again from the beginning.
     ASSERT_TRUE(Press("Btn_Menu"));
     ASSERT_TRUE(Press("Btn_Sound"));
@@ -188,6 +193,13 @@ TEST_F(PlayScreen, SkipsWalkTheFreeDecorationOffers) {
         EXPECT_EQ(PrefsUtils::Free(), r.free) << "after the skip to " << r.level;
         EXPECT_EQ(PrefsUtils::CurrenselectDeco(), r.offered) << "after the skip to " << r.level;
         EXPECT_EQ(Count("click_Skip_lv_" + std::to_string(PrefsUtils::CurrentLevel2())), 1);
+        if (r.offered < 0) continue;
+        // The offer takes the screen until its item is placed; then play goes on.
+        EXPECT_FALSE(scene->ui().ButtonPoint("Btn_Skip").has_value());
+        ASSERT_TRUE(Press("Btn_Claim"));
+        EXPECT_TRUE(decant::BgController::IsPlaced(r.offered));
+        ASSERT_TRUE(Until([&] { return scene->ui().ButtonPoint("Btn_Skip").has_value(); }, 5.f));
+        Seconds(2.f);  // the flight back to the board
     }
     EXPECT_EQ(decant::ToBoard(refs.levelManager->leveData.data),
               decant::ToBoard(decant::LevelManager::ReadLevel(5)->data));

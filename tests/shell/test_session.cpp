@@ -15,6 +15,11 @@
 namespace {
 using decant::PrefsUtils;
 
+// From the win panel to the next board: Next, the chest progress screen's Next, and level 2's gift
+// item placed in the room on the way.
+const std::string kOnToLevel2 =
+    "press Btn_Next\nwait 2\npress Btn_ChestNext\nwait 1\npress Btn_Claim\nwait 3\n";
+
 class Session : public shelltest::GameSceneTest {
   protected:
     // Runs the script to its end; the lines it printed.
@@ -55,8 +60,7 @@ class Session : public shelltest::GameSceneTest {
 TEST_F(Session, EffectsAreHeardAtFullVolumeAfterTheWinPanelsNext) {
     Run("press Btn_NewMode\nsolve\nwait 4\n");
     const size_t beforeNext = g.audio->calls.size();
-    const std::string out =
-        Run("press Btn_Next\nwait 2\npress Btn_ChestNext\nwait 1\ntube 0\ntube 2\nwait 2\n");
+    const std::string out = Run(kOnToLevel2 + "tube 0\ntube 2\nwait 2\n");
     ASSERT_TRUE(Has(out, "press Btn_Next ok")) << out;
     ASSERT_TRUE(Has(out, "tube 2 ok")) << out;
     auto heard = OneShotsSince(beforeNext);
@@ -86,10 +90,8 @@ TEST_F(Session, AStopSilencesWhatPlaysNowNeverWhatPlaysNext) {
 // The menu opened in the moment between the last pour and the win panel: the panel closes it, and
 // the next level's play screen answers every command again.
 TEST_F(Session, TheMenuOpenedBeforeTheWinPanelLeavesTheNextLevelPlayable) {
-    const std::string out =
-        Run("press Btn_NewMode\nsolve\npress Btn_Menu\nwait 4\npress Btn_Next\nwait 2\npress "
-            "Btn_ChestNext\nwait 1\n"
-            "press Btn_Menu\npress Btn_Resume\npress Btn_Back\nwait 2\n");
+    const std::string out = Run("press Btn_NewMode\nsolve\npress Btn_Menu\nwait 4\n" + kOnToLevel2 +
+                                "press Btn_Menu\npress Btn_Resume\npress Btn_Back\nwait 2\n");
     for (const char* line :
          {"solve ok", "press Btn_Menu ok", "press Btn_Next ok", "press Btn_Resume ok", "press Btn_Back ok"})
         EXPECT_TRUE(Has(out, line)) << line << " in\n" << out;
@@ -98,8 +100,7 @@ TEST_F(Session, TheMenuOpenedBeforeTheWinPanelLeavesTheNextLevelPlayable) {
 }
 
 TEST_F(Session, EscapeStillLeadsBackAfterAWinWithTheMenuOpen) {
-    Run("press Btn_NewMode\nsolve\npress Btn_Menu\nwait 4\npress Btn_Next\nwait 2\npress Btn_ChestNext\nwait "
-        "1\nkey Escape\nwait 2\n");
+    Run("press Btn_NewMode\nsolve\npress Btn_Menu\nwait 4\n" + kOnToLevel2 + "key Escape\nwait 2\n");
     EXPECT_TRUE(Obj("HomeView").activeSelf());
 }
 
@@ -121,7 +122,7 @@ TEST_F(Session, LevelCommandsDoNothingWhileAWinIsPending) {
         Run("press Btn_Next\nwait 2\n");
         EXPECT_EQ(PrefsUtils::Level1(), level);
         EXPECT_EQ(Loads(), loads + 1);
-        Run("press Btn_ChestNext\nwait 1\n");
+        Run("press Btn_ChestNext\nwait 1\npress Btn_Claim\nwait 3\n");
         EXPECT_EQ(PrefsUtils::Level1(), level);
         EXPECT_FALSE(refs.levelManager->tubes.empty());
         Run("press Btn_Back\nwait 2\n");
@@ -154,8 +155,7 @@ TEST_F(NoPlayableLevel, AfterAWinTheSolvedBoardGoesAndTheWayBackIsShown) {
     Run("press Btn_NewMode\nsolve\nwait 4\n");
     const int money = PrefsUtils::Money();
     Break(PrefsUtils::Level1());
-    const std::string out =
-        Run("press Btn_Next\nwait 2\npress Btn_ChestNext\nwait 1\ntube 0\ntube 1\nwait 4\n");
+    const std::string out = Run(kOnToLevel2 + "tube 0\ntube 1\nwait 4\n");
     EXPECT_TRUE(refs.levelManager->tubes.empty());
     EXPECT_TRUE(Message());
     EXPECT_TRUE(Has(out, "tube 0 missing")) << out;

@@ -95,6 +95,18 @@ engine::GameObject& BuildChestModel(engine::Scene& scene, engine::GameObject& pa
 void AddChestMotion(engine::GameObject& owner, engine::Animator& anim, engine::GameObject& model,
                     engine::GameObject* glow, std::function<void()> onOpened);
 
+// ---- furniture (furniture.cpp) ---------------------------------------------------------------
+
+// The sixteen pieces of the room, by item index: sofa, coffee table, bookshelf, picture, dining
+// table, floor lamp, plant, wall clock, ceiling lamp, dining chair, TV stand, sink counter with
+// its water tap, table lamp, vase of flowers, rug, pouf. One object with its parts as direct
+// children (the tap of the sink counter has its own two), standing on y = 0, facing -z.
+inline constexpr int kFurnitureCount = 16;
+engine::GameObject& BuildFurniture(engine::Scene& scene, engine::GameObject* parent, int item);
+const char* FurnitureName(int item);
+// The largest extent of a piece, in room units.
+float FurnitureExtent(int item);
+
 // ---- sounds (sounds.cpp) ---------------------------------------------------------------------
 
 // A sound clip by name ("ConnectingPeople", "merge_failed", "Pouring", "Eat", "FinishWinApplause",

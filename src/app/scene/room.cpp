@@ -1,8 +1,10 @@
-// The room of the home view: floor, walls, a window, a rug and a sofa, the room character, and on
-// the camera the moves between room and board and the hand-steered room view.
+// The room of the home view: floor, walls, ceiling, a window and a side table, the room character,
+// the decoration items (room_items.cpp), and on the camera the moves between room and board and
+// the hand-steered room view.
 #include <glm/glm.hpp>
 
 #include "app/assets/assets.h"
+#include "app/scene/room_items.h"
 #include "app/scene/screens.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -32,7 +34,7 @@ void Figure(engine::Scene& scene, engine::GameObject& parent, glm::vec3 at) {
     auto& f = parent.CreateChild("RoomCharacter");
     f.transform().LocalPosition(at);
     f.transform().LocalEulerAngles({0.f, 20.f, 0.f});
-    f.transform().LocalScale(glm::vec3(1.5f));
+    f.transform().LocalScale(glm::vec3(1.3f));
     assets::BuildCharacter(scene, &f);
 }
 
@@ -52,44 +54,65 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs) {
     room.transform().EulerAngles({0.f, yaw, 0.f});
     refs.room = &room;
 
-    // Local frame: x right, y up (the eye at 0), z away from the eye. The room is 10 x 10.
+    // Local frame: x right, y up (the eye at 0), z away from the eye. The room is 10.8 wide and
+    // 17 deep, so the back wall fills the portrait view and the floor shows from z = 5.5 on.
     const float floorY = -5.f;
-    const float depth = 12.f;  // from the eye to the back wall
-    glm::vec4 floorC{0.78f, 0.6f, 0.44f, 1.f};
-    glm::vec4 wallC{0.96f, 0.9f, 0.8f, 1.f};
-    glm::vec4 sideC{0.9f, 0.82f, 0.72f, 1.f};
-    Block(room, "Floor", {0.f, floorY - 0.1f, depth - 5.f}, {12.f, 0.2f, 12.f}, floorC);
-    Block(room, "BackWall", {0.f, floorY + 4.f, depth + 1.f}, {12.f, 8.f, 0.2f}, wallC);
-    Block(room, "WallLeft", {-6.f, floorY + 4.f, depth - 5.f}, {0.2f, 8.f, 12.f}, sideC);
-    Block(room, "WallRight", {6.f, floorY + 4.f, depth - 5.f}, {0.2f, 8.f, 12.f}, sideC);
-    Block(room, "Skirting", {0.f, floorY + 0.15f, depth + 0.85f}, {12.f, 0.3f, 0.1f},
-          {0.6f, 0.45f, 0.32f, 1.f});
+    const float back = 17.f;     // the back wall
+    const float half = 5.4f;     // the side walls
+    const float ceiling = 2.5f;  // the ceiling shows as a band at the top
+    const glm::vec4 floorC{0.8f, 0.62f, 0.45f, 1.f};
+    const glm::vec4 wallC{0.97f, 0.91f, 0.82f, 1.f};
+    const glm::vec4 sideC{0.92f, 0.84f, 0.74f, 1.f};
+    const glm::vec4 trimC{0.62f, 0.46f, 0.33f, 1.f};
+    const float span = back - 1.f;
+    Block(room, "Floor", {0.f, floorY - 0.1f, 1.f + span / 2}, {2 * half + 0.4f, 0.2f, span}, floorC);
+    for (int i = 0; i < 11; ++i)  // floor boards
+        Block(room, "Board", {-half + 0.5f + i * 1.f, floorY + 0.001f, 1.f + span / 2}, {0.02f, 0.002f, span},
+              {0.7f, 0.52f, 0.37f, 1.f});
+    Block(room, "BackWall", {0.f, (floorY + ceiling) / 2, back + 0.1f},
+          {2 * half + 0.4f, ceiling - floorY, 0.2f}, wallC);
+    Block(room, "Wainscot", {0.f, floorY + 0.9f, back - 0.01f}, {2 * half, 1.8f, 0.02f},
+          {0.86f, 0.9f, 0.84f, 1.f});
+    Block(room, "Rail", {0.f, floorY + 1.82f, back - 0.03f}, {2 * half, 0.06f, 0.05f}, trimC);
+    // Lit from below by nothing: it glows a little so it reads as a pale ceiling, not a shadow.
+    auto& ceilingObj =
+        Block(room, "Ceiling", {0.f, ceiling + 0.1f, 1.f + span / 2}, {2 * half + 0.4f, 0.2f, span}, wallC);
+    ceilingObj.GetComponent<engine::MeshRenderer>()->material().SetFloat("_Emission", 0.55f);
+    for (float x : {-half - 0.1f, half + 0.1f})
+        Block(room, x < 0 ? "WallLeft" : "WallRight", {x, (floorY + ceiling) / 2, 1.f + span / 2},
+              {0.2f, ceiling - floorY, span}, sideC);
+    Block(room, "Skirting", {0.f, floorY + 0.12f, back - 0.04f}, {2 * half, 0.24f, 0.06f}, trimC);
 
-    // The window on the back wall: frame, sky, cross bars.
+    // The window on the back wall, above where the sofa goes: frame, sky, cross bars, curtains.
     auto& window = room.CreateChild("Window");
-    window.transform().LocalPosition({-2.2f, floorY + 4.6f, depth + 0.85f});
-    glm::vec4 frameC{0.98f, 0.98f, 0.96f, 1.f};
-    Block(window, "Frame", {0.f, 0.f, 0.f}, {3.2f, 2.6f, 0.1f}, frameC);
-    Block(window, "Sky", {0.f, 0.f, -0.06f}, {2.9f, 2.3f, 0.05f}, {0.55f, 0.78f, 0.96f, 1.f});
-    Block(window, "BarV", {0.f, 0.f, -0.1f}, {0.1f, 2.3f, 0.05f}, frameC);
-    Block(window, "BarH", {0.f, 0.f, -0.1f}, {2.9f, 0.1f, 0.05f}, frameC);
-    Block(window, "Sill", {0.f, -1.35f, -0.15f}, {3.5f, 0.15f, 0.4f}, frameC);
+    window.transform().LocalPosition({1.4f, floorY + 3.8f, back - 0.06f});
+    const glm::vec4 frameC{0.98f, 0.98f, 0.96f, 1.f};
+    Block(window, "Frame", {0.f, 0.f, 0.f}, {2.9f, 2.3f, 0.1f}, frameC);
+    Block(window, "Sky", {0.f, 0.f, -0.06f}, {2.6f, 2.f, 0.05f}, {0.55f, 0.78f, 0.96f, 1.f});
+    Block(window, "Hills", {0.f, -0.75f, -0.08f}, {2.6f, 0.5f, 0.02f}, {0.56f, 0.76f, 0.5f, 1.f});
+    Block(window, "BarV", {0.f, 0.f, -0.1f}, {0.08f, 2.f, 0.05f}, frameC);
+    Block(window, "BarH", {0.f, 0.1f, -0.1f}, {2.6f, 0.08f, 0.05f}, frameC);
+    Block(window, "Sill", {0.f, -1.2f, -0.15f}, {3.2f, 0.12f, 0.36f}, frameC);
+    for (float x : {-1.65f, 1.65f})
+        Block(window, "Curtain", {x, 0.05f, -0.2f}, {0.5f, 3.f, 0.08f}, {0.9f, 0.56f, 0.46f, 1.f});
+    Block(window, "CurtainRod", {0.f, 1.55f, -0.22f}, {4.f, 0.05f, 0.05f}, trimC);
+
+    // A small side table that is always there: the table lamp goes on it.
+    auto& side = room.CreateChild("SideTable");
+    side.transform().LocalPosition({-0.5f, floorY, 16.45f});
+    Block(side, "Top", {0.f, 0.6f, 0.f}, {0.62f, 0.05f, 0.62f}, {0.55f, 0.36f, 0.22f, 1.f},
+          assets::CylinderMesh());
+    Block(side, "Stem", {0.f, 0.3f, 0.f}, {0.07f, 0.58f, 0.07f}, {0.4f, 0.26f, 0.17f, 1.f},
+          assets::CylinderMesh());
+    Block(side, "Foot", {0.f, 0.02f, 0.f}, {0.36f, 0.04f, 0.36f}, {0.4f, 0.26f, 0.17f, 1.f},
+          assets::CylinderMesh());
+
+    // The decoration items, their markers, the base decoration and the close-up poses.
+    BuildRoomItems(scene, room, refs);
 
     // Props that would stand between the camera and the board: hidden while the board shows.
     auto& props = room.CreateChild("RoomProps");
-    Block(props, "Rug", {0.5f, floorY + 0.02f, depth - 4.f}, {5.f, 0.04f, 3.2f}, {0.42f, 0.62f, 0.58f, 1.f});
-    auto& sofa = props.CreateChild("Sofa");
-    sofa.transform().LocalPosition({2.6f, floorY, depth - 0.6f});
-    glm::vec4 sofaC{0.36f, 0.5f, 0.78f, 1.f};
-    Block(sofa, "Seat", {0.f, 0.45f, 0.f}, {3.f, 0.5f, 1.1f}, sofaC);
-    Block(sofa, "Back", {0.f, 1.1f, 0.45f}, {3.f, 1.0f, 0.25f}, sofaC);
-    Block(sofa, "ArmL", {-1.5f, 0.75f, 0.f}, {0.3f, 0.7f, 1.1f}, sofaC);
-    Block(sofa, "ArmR", {1.5f, 0.75f, 0.f}, {0.3f, 0.7f, 1.1f}, sofaC);
-    Block(props, "Plant", {-4.6f, floorY + 0.5f, depth - 0.5f}, {0.6f, 1.0f, 0.6f}, {0.7f, 0.42f, 0.3f, 1.f},
-          assets::CylinderMesh());
-    Block(props, "Leaves", {-4.6f, floorY + 1.5f, depth - 0.5f}, {1.1f, 1.2f, 1.1f},
-          {0.36f, 0.66f, 0.38f, 1.f}, assets::SphereMesh());
-    Figure(scene, props, {-1.6f, floorY, depth - 2.2f});
+    Figure(scene, props, {-0.85f, floorY, 12.3f});
 
     // The camera: moves between the poses, and the room view steered by hand within the room.
     if (!refs.cameraObject) return;
@@ -104,6 +127,8 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs) {
     ct.character = refs.character;
     ct.Tube = refs.board;
     ct.DecoDisable = {&props};
+    ct.DecoNew = refs.decoNew;
+    ct.overviewPosition = eye;
 
     auto& touch = refs.cameraObject->AddComponent<engine::TouchCamera>();
     glm::vec3 reach{3.f, 1.5f, 4.f};

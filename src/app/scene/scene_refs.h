@@ -26,6 +26,7 @@ class CompleteUI;
 class ShopUI;
 class InfoChestUI;
 class ChestPanelController;
+class BgController;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -55,6 +56,13 @@ struct GameSceneRefs {
     InfoChestUI* chestInfo = nullptr;           // the chest progress screen
     ChestPanelController* chestRoom = nullptr;  // the key-chest room
     engine::GameObject* room = nullptr;
+
+    // the decorated room (room builders)
+    BgController* decoration = nullptr;
+    engine::GameObject* upgrade = nullptr;   // parent of the sixteen items
+    engine::GameObject* markers = nullptr;   // marker i shows where item i goes
+    engine::GameObject* baseDeco = nullptr;  // the chairs and the long chair
+    engine::GameObject* decoNew = nullptr;   // close-up pose k looks at item k
 };
 
 }  // namespace decant

@@ -1,4 +1,5 @@
 // The canvas and its screens, and the wiring between them and the shell's controllers.
+#include "app/scene/deco_panels.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 #include "platform/camera.h"
@@ -73,6 +74,10 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         s.newModeButton->AddListener([ct] { ct->_newmode(); });
         s.backButton->AddListener([ct] { ct->back(); });
     }
+    // The decoration screens lie above every other screen.
+    DecoScreens deco{.homeView = s.homeView};
+    BuildDecoPanels(scene, refs, deco);
+    // The chest screens hand their gift items to the decoration panel built above.
     WireChestScreens(refs, s);
 
     // The scene starts at the room.

@@ -1,13 +1,12 @@
 // Call down, signal up: where a lower layer tells a higher one, the lower component holds a signal
 // and this builder connects it to its receiver. One place lists every upward edge of the game.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ads/ads_helper.h"
 #include "app/scene/screens.h"
 #include "backend/game_helper.h"
-#include "platform/log.h"
+#include "decoration/bg_controller.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
 #include "progress/info_chest_ui.h"
@@ -43,13 +42,17 @@ void ShowChestInfo() {
 void ShowRate() {
     if (UIManager::Instance) UIManager::Instance->ShowRate();
 }
+// The preview panel after a paid claim, with the next item's model in it.
+void ShowDecoPreview() {
+    if (cameraTransition::Instance) cameraTransition::Instance->Show_panel_deco_preview();
+    if (BgController::Instance) BgController::Instance->Show_preview_deco();
+}
 bool CameraAtBoard() {
     return cameraTransition::Instance && cameraTransition::Instance->isPlay;
 }
-// The room's decoration panel takes a gift item over once it exists; until then the offer is
-// written to the log (InfoChestUI keeps the board while it has no panel).
+// The chest screen's gift item k: the decoration panel with its model (the play screen's offer).
 void OfferGiftItem(int k) {
-    engine::Log::Info("chests: gift decoration item " + std::to_string(k));
+    if (UIManager::Instance) UIManager::Instance->GiveDecoItem(k);
 }
 void ShowAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
@@ -74,6 +77,8 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
         refs.chestInfo->isPlay = CameraAtBoard;
         refs.chestInfo->onFreeDeco = OfferGiftItem;
     }
+    // decoration -> shell
+    if (refs.decoration) refs.decoration->Show_panel_deco_preview.connect(ShowDecoPreview);
     // ads -> puzzle
     if (AdsHelper::Instance)
         AdsHelper::Instance->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });

@@ -262,12 +262,15 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
 
-    std::vector<Camera*> cams;
+    std::vector<Camera*> cams, overlays;
     for (Camera* c : scene.FindAll<Camera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        if (c->isActiveAndEnabled()) (c->overlay ? overlays : cams).push_back(c);
+    auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(cams.begin(), cams.end(), byDepth);
+    std::stable_sort(overlays.begin(), overlays.end(), byDepth);
     for (size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], i == 0);
     DrawUI(scene);
+    for (Camera* c : overlays) DrawCamera(scene, *c, false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -292,6 +295,7 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         glEnable(GL_BLEND);
         Quad({0, 0}, {float(w_), float(h_)}, {0, 0}, {1, 1}, bottom, white_, 1, 0.f, top);
     }
+    glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
     glClear(GL_DEPTH_BUFFER_BIT);
 
     std::vector<Item> items;

@@ -1,0 +1,178 @@
+#include "app/bot_room.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "decoration/bg_controller.h"
+#include "decoration/option_grid.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "save/prefs_utils.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
+
+namespace decant {
+namespace {
+
+enum class Stage { Idle, Back, OpenDeco, Buy, WaitClaim, Claimed, ClosePreview, Settle, GiftClaimed };
+
+constexpr int kFps = 60;
+
+}  // namespace
+
+struct RoomVisit::Impl {
+    engine::Scene& scene;
+    GameSceneRefs& refs;
+    Stage stage = Stage::Idle;
+    int frames = 0;  // in the current step
+    uint64_t loads = 0;
+    std::optional<glm::vec2> pendingUp;
+
+    Impl(engine::Scene& s, GameSceneRefs& r) : scene(s), refs(r) {}
+
+    bool Shown(const char* button) const { return scene.ui().ButtonPoint(button).has_value(); }
+    bool Press(const char* button) {
+        auto p = scene.ui().ButtonPoint(button);
+        if (!p) return false;
+        scene.input().QueuePointerDown(*p);
+        pendingUp = p;
+        return true;
+    }
+    void Go(Stage s) {
+        stage = s;
+        frames = 0;
+    }
+    bool Active(const char* name) const {
+        engine::GameObject* o = scene.Find(name);
+        return o && o->activeInHierarchy();
+    }
+
+    static bool DecoratingOpen() { return PrefsUtils::Level() > 2 || PrefsUtils::Level1() > 2; }
+    // The price of the item the grid will pick, or nothing when every item is placed.
+    static std::optional<int> NextPrice() {
+        if (PrefsUtils::LastDecoration() >= BgController::kItemCount - 1) return std::nullopt;
+        int item = dragGrid::FirstSelection([](int i) { return BgController::IsPlaced(i); });
+        if (item < 0) return std::nullopt;
+        return PrefsUtils::Price() + 155 * item;
+    }
+    static bool Affordable() {
+        auto price = NextPrice();
+        return price && PrefsUtils::Money() >= *price;
+    }
+    // A gift offer holds the screen from the moment its panel opens; its claim shows a moment later.
+    bool GiftOffered() const {
+        const int free = PrefsUtils::Free();
+        return (free == 1 || free == 2) && Active("BuyPanel");
+    }
+    bool HomeReady() const {
+        auto* b = scene.Find("Btn_DecoMode");
+        auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+        return Active("HomeView") && button && button->interactable && Shown("Btn_NewMode") &&
+               scene.Find("Btn_NewMode")->GetComponent<engine::Button>()->interactable;
+    }
+
+    RoomVisit::Result Fail(const std::string& why) {
+        engine::Log::Warning("autoplay: the room visit gave up: " + why);
+        Go(Stage::Idle);
+        return Result::Enter;
+    }
+
+    RoomVisit::Result Run() {
+        ++frames;
+        if (frames > 20 * kFps) return Fail("a step took longer than 20 s");
+        switch (stage) {
+            case Stage::Idle:
+                if (GiftOffered() && Shown("Btn_Claim")) {
+                    loads = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
+                    Press("Btn_Claim");
+                    Go(Stage::GiftClaimed);
+                }
+                return Result::Running;
+            case Stage::GiftClaimed: {
+                // The gift return flies back to play and loads the level on arrival.
+                LevelManager* lm = LevelManager::Instance;
+                GameManager* gm = GameManager::Instance;
+                if (lm && gm && lm->LoadCount() != loads && !gm->IsWait() && !lm->isMove() &&
+                    !lm->tubes.empty()) {
+                    Go(Stage::Idle);
+                    return Result::Reloaded;
+                }
+                return Result::Running;
+            }
+            case Stage::Back:
+                if (frames == 1 && !Press("Btn_Back")) return Fail("no way back to the room");
+                if (frames > kFps && HomeReady()) Go(Stage::OpenDeco);
+                return Result::Running;
+            case Stage::OpenDeco:
+                if (frames == 1 && !Press("Btn_DecoMode")) return Fail("no decorate-mode button");
+                if (frames > 3) Go(Stage::Buy);
+                return Result::Running;
+            case Stage::Buy:
+                if (!refs.decoration || !refs.decoration->IconPulsing() ||
+                    PrefsUtils::Money() < PrefsUtils::CurrentPrice()) {
+                    Press("Btn_DecoBack");
+                    Go(Stage::Settle);
+                    return Result::Running;
+                }
+                Press("Btn_Decorate");
+                Go(Stage::WaitClaim);
+                return Result::Running;
+            case Stage::WaitClaim:
+                if (Shown("Btn_Claim")) {
+                    Press("Btn_Claim");
+                    Go(Stage::Claimed);
+                }
+                return Result::Running;
+            case Stage::Claimed:
+                // The close-up and the preview that reopens 1.5 s after a paid claim.
+                if (frames > 3 * kFps) Go(Stage::ClosePreview);
+                return Result::Running;
+            case Stage::ClosePreview:
+                if (Shown("Btn_PreviewClose")) Press("Btn_PreviewClose");
+                if (frames > kFps / 2 && HomeReady()) {
+                    if (Affordable()) {
+                        Go(Stage::OpenDeco);
+                    } else {
+                        Go(Stage::Settle);
+                    }
+                }
+                return Result::Running;
+            case Stage::Settle:
+                if (frames > kFps / 2 && HomeReady()) {
+                    Go(Stage::Idle);
+                    return Result::Enter;
+                }
+                return Result::Running;
+        }
+        return Result::Running;
+    }
+};
+
+RoomVisit::RoomVisit(engine::Scene& scene, GameSceneRefs& refs)
+    : impl_(std::make_unique<Impl>(scene, refs)) {}
+RoomVisit::~RoomVisit() = default;
+
+bool RoomVisit::Wanted() const {
+    return impl_->refs.decoration && Impl::DecoratingOpen() && Impl::Affordable() && impl_->Shown("Btn_Back");
+}
+
+void RoomVisit::Start() {
+    impl_->Go(Stage::Back);
+}
+
+bool RoomVisit::Busy() const {
+    return impl_->stage != Stage::Idle || impl_->GiftOffered();
+}
+
+RoomVisit::Result RoomVisit::Step() {
+    if (impl_->pendingUp) {
+        impl_->scene.input().QueuePointerUp(*impl_->pendingUp);
+        impl_->pendingUp.reset();
+        return Result::Running;
+    }
+    return impl_->Run();
+}
+
+}  // namespace decant

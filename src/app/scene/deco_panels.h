@@ -1,0 +1,18 @@
+#pragma once
+// The decoration screens under the canvas and their wiring to BgController and the camera.
+#include "app/scene/scene_refs.h"
+#include "platform/scene.h"
+
+namespace decant {
+
+struct DecoScreens {
+    engine::GameObject* homeView = nullptr;  // in: the room UI that gets the decorate-mode button
+    engine::Button* decoButton = nullptr;
+    engine::GameObject* decoMode = nullptr;
+    engine::GameObject* buyPanel = nullptr;
+    engine::GameObject* preview = nullptr;
+};
+
+void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out);
+
+}  // namespace decant

@@ -1,0 +1,38 @@
+#include "decoration/base_deco.h"
+
+#include "save/prefs_utils.h"
+
+namespace decant {
+
+void upgradeBaseDeco::OnEnable() {
+    if (PrefsUtils::IsLongChair())
+        upLongChair();
+    else
+        engine::StartCoroutine(*this, DelayedSwap());
+}
+
+engine::Routine upgradeBaseDeco::DelayedSwap() {
+    co_await engine::Wait(0.2f);
+    upLongChair();
+}
+
+void upgradeBaseDeco::upLongChair() {
+    if (longchair) longchair->SetActive(true);
+    for (auto* c : chair)
+        if (c) c->SetActive(false);
+    engine::StartCoroutine(*this, RememberSwap());
+}
+
+engine::Routine upgradeBaseDeco::RememberSwap() {
+    co_await engine::Wait(0.5f);
+    PrefsUtils::IsLongChair(true);
+}
+
+void watertap::OnEnable() {
+    if (!tap || tap->ChildCount() < 1) return;
+    if (gameObject().ChildCount() < 1) return;
+    auto& first = gameObject().Child(0);
+    if (first.ChildCount() > 1) first.Child(1).SetActive(true);
+}
+
+}  // namespace decant

@@ -1,0 +1,271 @@
+#include "decoration/bg_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/ads_helper.h"
+#include "backend/fir_helper.h"
+#include "decoration/set_controller.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "save/prefs_utils.h"
+#include "puzzle/level_manager.h"
+
+namespace decant {
+namespace {
+engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
+    return o && i >= 0 && i < o->ChildCount() ? &o->Child(i) : nullptr;
+}
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+SetController* Controller(engine::GameObject* item) {
+    return item ? item->GetComponent<SetController>() : nullptr;
+}
+// The shortest way from a to b, by t (degrees).
+float LerpAngle(float a, float b, float t) {
+    float d = std::fmod(b - a, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d < -180.f) d += 360.f;
+    return a + d * t;
+}
+glm::vec3 LerpAngles(glm::vec3 a, glm::vec3 b, float t) {
+    return {LerpAngle(a.x, b.x, t), LerpAngle(a.y, b.y, t), LerpAngle(a.z, b.z, t)};
+}
+}  // namespace
+
+bool BgController::IsPlaced(int index) {
+    return engine::Prefs::GetInt(UnlockKey(index), 0) == index;
+}
+
+engine::GameObject* BgController::Item(int index) const {
+    return ChildOrNull(Upgrade, index);
+}
+
+engine::GameObject* BgController::Icon() const {
+    return ChildOrNull(buttonUpgrade, 0);
+}
+
+void BgController::Awake() {
+    currGround = currentWall = currentInTable = -1;
+}
+
+void BgController::findTag() {
+    lisGround.clear();
+    lisWall.clear();
+    lisIntable.clear();
+    if (!rootUpgrade) return;
+    for (int i = 0; i < rootUpgrade->ChildCount(); ++i) {
+        auto& o = rootUpgrade->GetChild(i).gameObject();
+        if (o.Tag() == "ground") lisGround.push_back(&o);
+        if (o.Tag() == "wall") lisWall.push_back(&o);
+        if (o.Tag() == "intable") lisIntable.push_back(&o);
+    }
+}
+
+void BgController::Start() {
+    findTag();
+    currentUnlock = PrefsUtils::LastDecoration();
+    currGround = PrefsUtils::currentGround();
+    currentWall = PrefsUtils::currentWall();
+    currentInTable = PrefsUtils::currentInTable();
+
+    // A purchase the app closed on before its claim: the coins go back.
+    if (int paid = engine::Prefs::GetInt(kPaidKey, 0); paid > 0) {
+        engine::Log::Info("decoration: refunding " + std::to_string(paid) +
+                          " coins of an unclaimed purchase");
+        engine::Prefs::SetInt(kPaidKey, 0);
+        PrefsUtils::Money(PrefsUtils::Money() + paid, "deco");
+    }
+
+    if (PrefsUtils::LastDecoration() < 0) return;
+    for (int i = 0; i < kItemCount; ++i) {
+        engine::GameObject* item = Item(i);
+        if (!item) {
+            engine::Log::Error("decoration: Upgrade has no item " + std::to_string(i));
+            continue;
+        }
+        const bool placed = IsPlaced(i);
+        item->SetActive(placed);
+        if (placed)
+            if (auto* sc = Controller(item)) sc->ShowDecoretion();
+    }
+}
+
+void BgController::Update() {
+    if (Upgrade && PrefsUtils::LastDecoration() == Upgrade->ChildCount() - 1) full = true;
+
+    if (auto* b = buttonDeco ? buttonDeco->GetComponent<engine::Button>() : nullptr) {
+        if (PrefsUtils::Level() > 2 || PrefsUtils::Level1() > 2) {
+            if (!(MenuGame && MenuGame->activeSelf())) b->interactable = true;
+            b->color = glm::vec4(1.f);
+        } else {
+            b->interactable = false;
+        }
+    }
+    if (TxtPrice) TxtPrice->text = std::to_string(PrefsUtils::CurrentPrice());
+    ScaleIcon();
+}
+
+bool BgController::IconPulsing() const {
+    return iconTween_ != 0 && scene().tweens().IsActive(iconTween_);
+}
+
+void BgController::ScaleIcon() {
+    if (full || (UISceneView && UISceneView->activeSelf())) return;
+    engine::GameObject* icon = Icon();
+    if (!icon) return;
+    auto* iconImage = icon->GetComponent<engine::Image>();
+    auto* money = ChildOrNull(icon, 2) ? ChildOrNull(icon, 2)->GetComponent<engine::Image>() : nullptr;
+    const bool shortOfMoney = PrefsUtils::Money() < PrefsUtils::CurrentPrice();
+    if (shortOfMoney) {
+        if (IconPulsing()) {
+            scene().tweens().Kill(iconTween_);
+            icon->transform().LocalScale(glm::vec3(1.f));
+        }
+        iconTween_ = 0;
+        if (iconImage) iconImage->sprite = "bt_decorate_grey";
+        if (money) money->sprite = "Money_grey";
+        Show(ChildOrNull(buttonUpgrade, 1), true);
+    } else {
+        if (!IconPulsing())
+            iconTween_ = scene().tweens().Scale(icon->transform(), glm::vec3(1.08f),
+                                                {.duration = 0.5f,
+                                                 .ease = engine::Ease::InOutSine,
+                                                 .loops = -1,
+                                                 .loopType = engine::LoopType::Yoyo});
+        if (iconImage) iconImage->sprite = "bt_decorate";
+        if (money) money->sprite = "Money";
+        Show(ChildOrNull(buttonUpgrade, 1), false);
+    }
+}
+
+void BgController::DisableDecoClaimDone() {
+    for (int i = 0; i < kItemCount; ++i) {
+        engine::GameObject* marker = ChildOrNull(mesh, i);
+        if (!marker) continue;
+        if (IsPlaced(i)) {
+            marker->SetActive(false);
+        } else {
+            marker->SetActive(true);
+            Show(ChildOrNull(marker, 0), true);
+        }
+    }
+}
+
+void BgController::ShowClaimControl() {
+    Show(ChildOrNull(panel, 3), true);
+}
+
+void BgController::upGradeBG_click() {
+    engine::GameObject* blocker = ChildOrNull(Icon(), 3);
+    if (!IconPulsing() || (blocker && blocker->activeSelf())) return;
+    if (!Upgrade) return;
+    if (PrefsUtils::LastDecoration() < Upgrade->ChildCount() - 1) {
+        const int selected = PrefsUtils::CurrenselectDeco();
+        if (selected < 0 || selected >= kItemCount) {
+            engine::Log::Error("decoration: the buy step needs a selected item, not " +
+                               std::to_string(selected));
+            return;
+        }
+        DisableDecoClaimDone();
+        if (auto* sc = Controller(Item(selected))) sc->showMesh();
+        Show(panel, true);
+        Show(panel_preview_Deco, false);
+        const int free = PrefsUtils::Free();
+        if (free == 1 || free == 2) return;
+        const int price = PrefsUtils::CurrentPrice();
+        engine::Prefs::SetInt(kPaidKey, engine::Prefs::GetInt(kPaidKey, 0) + price);
+        PrefsUtils::Money(PrefsUtils::Money() - price, "deco");
+    }
+    ShowClaimControl();
+}
+
+void BgController::Claim() {
+    if (isWatch) {
+        isWatch = false;
+        return;
+    }
+    if (PrefsUtils::LevelDecoration() == 1) _ClaimLv1();
+    const int free = PrefsUtils::Free();
+    if (free == 3 && (PrefsUtils::CurrentLevel1() > 2 || PrefsUtils::CurrentLevel2() > 2))
+        engine::StartCoroutine(*this, ReopenPreview());
+}
+
+void BgController::_ClaimLv1() {
+    const int selected = PrefsUtils::CurrenselectDeco();
+    engine::GameObject* item = Item(selected);
+    if (!item) {
+        engine::Log::Error("decoration: nothing to claim, the selection is " + std::to_string(selected));
+        return;
+    }
+    Show(panel, false);
+    Show(basedeco, true);
+    ++currentUnlock;
+    PrefsUtils::LastDecoration(currentUnlock);
+    if (auto* sc = Controller(item)) sc->Spawn();
+    item->SetActive(true);
+    engine::StartCoroutine(*this, waitspawn(item));
+    if (LevelManager::Instance && LevelManager::Instance->tutTap)
+        LevelManager::Instance->tutTap->SetActive(false);
+    engine::Prefs::SetInt(UnlockKey(selected), selected);
+    engine::Prefs::SetInt(kPaidKey, 0);
+    if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
+}
+
+engine::Routine BgController::ReopenPreview() {
+    co_await engine::Wait(1.5f);
+    Show_panel_deco_preview.emit();
+}
+
+engine::Routine BgController::waitspawn(engine::Weak<engine::GameObject> obj) {
+    co_await engine::Wait(0.5f);
+    if (auto* o = obj.Get())
+        if (auto* sc = Controller(o)) sc->ShowDecoretion();
+}
+
+void BgController::waitSpawn(engine::GameObject* obj) {
+    if (obj) engine::StartCoroutine(*this, waitspawn(obj));
+}
+
+void BgController::wait() {
+    ShowClaimControl();
+}
+
+void BgController::WatchAdToUpgrade() {
+    FIRhelper::logEvent("watch_ad_to_upgrade");
+    AdsHelper* ads = AdsHelper::Instance;
+    if (!ads || !ads->isGift4Show(true)) return;
+    engine::Weak<BgController> self(this);
+    ads->showGift([self](AD_State state) {
+        BgController* bg = self.Get();
+        if (!bg || state != AD_REWARD_OK) return;
+        bg->isWatch = true;
+        PrefsUtils::Money(PrefsUtils::Money() + 1000, "bonus");
+        bg->ShowClaimControl();
+    });
+}
+
+void BgController::Show_preview_deco() {
+    if (auto* sc = Controller(Item(currentUnlock + 1))) sc->showMesh_preview();
+}
+
+void BgController::zoomCam() {
+    engine::StartCoroutine(*this, _wait_camZoom());
+}
+
+engine::Routine BgController::_wait_camZoom() {
+    if (!cam || !view || !currentView) co_return;
+    auto& c = cam->transform();
+    float t = std::clamp(engine::Time::deltaTime() * speed, 0.f, 1.f);
+    c.Position(view->Position());
+    c.EulerAngles(LerpAngles(c.EulerAngles(), currentView->EulerAngles(), t));
+    co_await engine::Wait(3.f);
+    t = std::clamp(engine::Time::deltaTime() * speed, 0.f, 1.f);
+    c.Position(glm::mix(currentView->Position(), c.Position(), t));
+    c.EulerAngles(LerpAngles(currentView->EulerAngles(), c.EulerAngles(), t));
+}
+
+}  // namespace decant

@@ -1,0 +1,87 @@
+#pragma once
+// The room's decoration progression: restores the placed items at start, keeps the decorate
+// button's look in step with the money, runs the buy and claim steps, pays the rewarded-ad money
+// bonus and reopens the decoration preview after a paid claim.
+//
+// Coins spent in the buy step are never lost: the buy panel has no way out but its claim, and a
+// purchase the claim never saw (the app closed with the panel open) is refunded at the next start.
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/signal.h"
+#include "platform/single_instance.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace decant {
+
+class BgController : public engine::SingleInstance<BgController> {
+  public:
+    BgController() : SingleInstance(this) {}
+
+    // The decorate button: child 0 the pulsing icon (its child 2 the money sprite, its child 3 a
+    // blocker); child 1 shows only while money is short.
+    engine::GameObject* buttonUpgrade = nullptr;
+    engine::GameObject* Upgrade = nullptr;     // parent of the sixteen items
+    engine::GameObject* buttonDeco = nullptr;  // opens decorate mode
+    engine::Camera* cam = nullptr;
+    engine::GameObject* basedeco = nullptr;
+    engine::Transform* view = nullptr;
+    engine::Transform* currentView = nullptr;
+    engine::GameObject* MenuGame = nullptr;
+    engine::GameObject* UISceneView = nullptr;
+    engine::GameObject* panel_preview_Deco = nullptr;
+    float speed = 1.f;
+    engine::GameObject* panel = nullptr;  // the buy panel; child 3 the claim control
+    int currentUnlock = -1;
+    engine::Label* TxtPrice = nullptr;
+    bool full = false;
+    bool isWatch = false;
+    int currGround = -1, currentWall = -1, currentInTable = -1;
+    engine::GameObject* mesh = nullptr;  // the markers: child i marks item i, its child 0 shows
+    engine::Transform* rootUpgrade = nullptr;
+    std::vector<engine::GameObject*> lisGround, lisWall, lisIntable;
+
+    // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
+    engine::Signal<> Show_panel_deco_preview;
+
+    static constexpr int kItemCount = 16;
+    // The saved price of a purchase the claim has not placed yet (0: none).
+    static constexpr const char* kPaidKey = "deco_paid";
+    static std::string UnlockKey(int index) { return "unlocked_deco_" + std::to_string(index); }
+    static bool IsPlaced(int index);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void upGradeBG_click();
+    void Claim();
+    void WatchAdToUpgrade();
+    void Show_preview_deco();
+    void zoomCam();
+    void waitSpawn(engine::GameObject* obj);
+    void wait();
+    void DisableDecoClaimDone();
+    void ScaleIcon();
+    void findTag();
+
+    // The icon pulses: the item was affordable at the last refresh.
+    bool IconPulsing() const;
+
+  private:
+    engine::Routine _wait_camZoom();
+    engine::Routine waitspawn(engine::Weak<engine::GameObject> obj);
+    engine::Routine ReopenPreview();
+    void _ClaimLv1();
+    engine::GameObject* Item(int index) const;
+    engine::GameObject* Icon() const;
+    void ShowClaimControl();
+
+    engine::TweenId iconTween_ = 0;
+};
+
+}  // namespace decant

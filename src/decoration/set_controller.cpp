@@ -1,0 +1,143 @@
+#include "decoration/set_controller.h"
+
+#include "platform/log.h"
+#include "save/prefs_utils.h"
+
+namespace decant {
+namespace {
+engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
+    return o && i >= 0 && i < o->ChildCount() ? &o->Child(i) : nullptr;
+}
+}  // namespace
+
+namespace {
+constexpr const char* kRoomModel = "RoomModel";
+
+// The children that shape the anchors: room models placed earlier are not anchors themselves.
+std::vector<engine::GameObject*> Shape(engine::GameObject& o) {
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < o.ChildCount(); ++i)
+        if (o.Child(i).Name() != kRoomModel) out.push_back(&o.Child(i));
+    return out;
+}
+}  // namespace
+
+std::vector<engine::GameObject*> SetController::Anchors(engine::GameObject& slot) {
+    std::vector<engine::GameObject*> out;
+    const auto children = Shape(slot);
+    if (children.empty()) {
+        out.push_back(&slot);
+    } else if (!Shape(*children[0]).empty()) {
+        for (auto* c : children)
+            for (auto* g : Shape(*c)) out.push_back(g);
+    } else {
+        out = children;
+    }
+    return out;
+}
+
+engine::GameObject* SetController::SpawnPoint(engine::GameObject& container, int k) {
+    engine::GameObject* c = ChildOrNull(&container, k);
+    if (!c) return nullptr;
+    engine::GameObject* p = ChildOrNull(c, 0);
+    if (c->Tag() == "intable" || c->Tag() == "ground") p = ChildOrNull(p, 0);
+    return p;
+}
+
+void SetController::SetUILayer(engine::GameObject& copy) {
+    copy.Layer(kUILayer);
+    for (int i = 0; i < copy.ChildCount(); ++i) {
+        auto& c = copy.Child(i);
+        c.Layer(kUILayer);
+        for (int j = 0; j < c.ChildCount(); ++j) c.Child(j).Layer(kUILayer);
+    }
+}
+
+engine::GameObject* SetController::PlacedSlot() const {
+    return ChildOrNull(ChildOrNull(&gameObject(), 0), 0);
+}
+engine::GameObject* SetController::SecondSlot() const {
+    return ChildOrNull(ChildOrNull(&gameObject(), 0), 1);
+}
+
+void SetController::showMesh() {
+    if (PrefsUtils::LevelDecoration() != 1 || !MeshSpawn) return;
+    for (int k = 0; k < MeshSpawn->ChildCount(); ++k) {
+        engine::GameObject* point = SpawnPoint(*MeshSpawn, k);
+        if (!point) {
+            engine::Log::Error("decoration: buy-panel spawn point " + std::to_string(k) + " is missing");
+            continue;
+        }
+        spawnCloneMeshLv1(k, *point);
+    }
+}
+
+void SetController::spawnCloneMeshLv1(int i, engine::GameObject& root) {
+    // The panel shows one item: copies of earlier purchases would stand behind the new one.
+    for (int c = 0; c < root.ChildCount(); ++c) scene().Destroy(root.Child(c));
+    if (i != PrefsUtils::CurrenselectDeco() || mesh.empty() || !mesh[0]) return;
+    SetUILayer(scene().Instantiate(mesh[0], &root));
+}
+
+void SetController::showMesh_preview() {
+    if (!MeshSpawn_preview) return;
+    const int next = PrefsUtils::LastDecoration() + 1;
+    for (int k = 0; k < MeshSpawn_preview->ChildCount(); ++k) {
+        engine::GameObject* point = SpawnPoint(*MeshSpawn_preview, k);
+        if (!point || k != next) continue;
+        spawnCloneMeshLv1_preview(k, *point);
+        if (k > 0) MeshSpawn_preview->Child(k - 1).SetActive(false);
+    }
+}
+
+void SetController::spawnCloneMeshLv1_preview(int, engine::GameObject& root) {
+    if (mesh.empty() || !mesh[0]) return;
+    SetUILayer(scene().Instantiate(mesh[0], &root));
+}
+
+void SetController::Spawn() {
+    rootFX = ChildOrNull(&gameObject(), 1);
+    if (!rootFX || !Spawn_FX) return;
+    if (rootFX->ChildCount() == 0) {
+        scene().Instantiate(Spawn_FX, rootFX);
+        return;
+    }
+    const int anchors = rootFX->ChildCount();
+    for (int i = 0; i < anchors; ++i) {
+        auto& fx = scene().Instantiate(Spawn_FX, &rootFX->Child(i));
+        if (id == 12 || id == 13) fx.transform().LocalScale(glm::vec3(0.3f));
+    }
+}
+
+void SetController::ShowDecoretion() {
+    if (PrefsUtils::LevelDecoration() != 1) return;
+    engine::GameObject* placed = PlacedSlot();
+    if (!placed) {
+        engine::Log::Error("decoration: item " + gameObject().Name() + " has no placed-model slot");
+        return;
+    }
+    placed->SetActive(true);
+    if (auto* second = SecondSlot()) second->SetActive(false);
+    spawnUpgradeClone();
+}
+
+void SetController::spawnUpgradeClone() {
+    engine::GameObject* placed = PlacedSlot();
+    if (!placed || mesh.size() < 2 || !mesh[1]) return;
+    for (engine::GameObject* anchor : Anchors(*placed)) {
+        // A restart rebuilds the models; an anchor holds one room model at a time.
+        for (int c = anchor->ChildCount() - 1; c >= 0; --c)
+            if (anchor->Child(c).Name() == kRoomModel) scene().Destroy(anchor->Child(c));
+        scene().Instantiate(mesh[1], anchor).Name(kRoomModel);
+    }
+}
+
+void SetController::Update() {
+    engine::GameObject* placed = PlacedSlot();
+    engine::GameObject* second = SecondSlot();
+    if (!placed || !second) return;
+    if (!placed->activeSelf() && second->activeSelf()) isUpgrade = true;
+    if (placed->activeSelf() && !second->activeSelf()) isUnlock = true;
+}
+
+}  // namespace decant
