@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "platform/resources.h"
+#include "puzzle/level_check.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_generator.h"
 #include "puzzle/solver.h"
@@ -60,6 +62,58 @@ void BM_PackagedLevels(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PackagedLevels)->Unit(benchmark::kMillisecond);
+
+// The check a level load runs on a device file: every packaged level as if it came from the device.
+// Reports the slowest level and the most boards any level needed, against the load's budget.
+void BM_LoadCheck(benchmark::State& state) {
+    const auto& pack = Pack();
+    if (pack.size() != 250) state.SkipWithError("the packaged levels are missing");
+    double slowestUs = 0;
+    size_t mostNodes = 0, refused = 0;
+    for (auto _ : state) {
+        for (const auto& l : pack) {
+            LevelData level{FromBoard(Board(l.board.size(), std::vector<int32_t>(4, 0))), FromBoard(l.board)};
+            const auto t0 = std::chrono::steady_clock::now();
+            const WinCheck c = CheckWinnable(level, PackRules(l.mode));
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            slowestUs = std::max(slowestUs, us);
+            mostNodes = std::max(mostNodes, c.nodes);
+            refused += !c.why.empty();
+        }
+    }
+    state.counters["slowest_level_us"] = slowestUs;
+    state.counters["most_nodes"] = static_cast<double>(mostNodes);
+    state.counters["budget"] = static_cast<double>(kLoadCheckBudget);
+    state.counters["refused"] =
+        benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadCheck)->Unit(benchmark::kMillisecond);
+
+// The worst case a load can meet: a big board the check cannot win, so the whole budget is spent.
+void BM_LoadCheckSpendsItsBudget(benchmark::State& state) {
+    std::mt19937_64 rng(99);
+    Board b;
+    std::vector<int32_t> layers;
+    for (int c = 1; c <= 12; ++c)
+        for (int k = 0; k < 4; ++k) layers.push_back(c);
+    std::shuffle(layers.begin(), layers.end(), rng);
+    for (int t = 0; t < 12; ++t) b.emplace_back(layers.begin() + 4 * t, layers.begin() + 4 * t + 4);
+    b.emplace_back(4, 0);
+    b.emplace_back(4, 0);
+    // Rule variant 0 with a required pattern that holds a colour the board lacks: never reached.
+    Board req = b;
+    req[0] = {13, 13, 13, 13};
+    LevelData level{FromBoard(req), FromBoard(b)};
+    size_t nodes = 0;
+    for (auto _ : state) {
+        const WinCheck c = CheckWinnable(level, {true, 0});
+        nodes = c.nodes;
+        benchmark::DoNotOptimize(c.why.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_LoadCheckSpendsItsBudget)->Unit(benchmark::kMillisecond);
 
 // A fixed set of deals of 12 colours and 2 empty tubes; each iteration solves the next one.
 void BM_RandomDeal(benchmark::State& state) {

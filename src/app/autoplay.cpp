@@ -69,6 +69,14 @@ struct Autoplay::Impl {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
             target = 0;
             while (engine::Resources::TextExists(LevelFiles::ResourceName(mode, target + 1))) ++target;
+            if (target == 0) {
+                // Playing nothing is not a success.
+                std::printf("%s: no packaged levels found under %s\n", options.classic ? "classic" : "new",
+                            engine::Resources::Root().c_str());
+                std::fflush(stdout);
+                failed = true;
+                phase = Phase::Done;
+            }
         }
         if (options.currentOnly) {
             target = 1;
@@ -412,7 +420,7 @@ bool Autoplay::Step() {
 }
 
 bool Autoplay::Succeeded() const {
-    return !impl_->failed && impl_->played >= impl_->target;
+    return !impl_->failed && impl_->played >= impl_->target && impl_->target > 0;
 }
 
 }  // namespace decant

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "app/app.h"
@@ -6,6 +7,8 @@
 
 namespace decant {
 namespace {
+constexpr long kMaxSeconds = 365L * 24 * 3600;
+
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -57,6 +60,10 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                    a == "--shot" || a == "--start-mode" || a == "--script") {
             const std::string* v = value();
             if (!v) return std::nullopt;
+            if ((a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir") && v->empty()) {
+                error = a + " needs a path, not an empty string";
+                return std::nullopt;
+            }
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
@@ -111,10 +118,11 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             try {
                 size_t used = 0;
                 double s = std::stod(*v, &used);
-                if (used != v->size() || s < 0) throw 0;
+                // nan and inf would never end the run; a year of frames is plenty.
+                if (used != v->size() || !std::isfinite(s) || s < 0 || s > kMaxSeconds) throw 0;
                 o.seconds = s;
             } catch (...) {
-                error = "--seconds takes a number";
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(kMaxSeconds);
                 return std::nullopt;
             }
         } else if (a == "--autoplay") {

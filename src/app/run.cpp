@@ -1,5 +1,11 @@
 // The frame loop: saves and clock first, then the scene, then a window (or none) until the run ends.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include "app/shots.h"
 #include "app/trace.h"
 #include "platform/analytics_sdk.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -45,21 +52,47 @@ double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+// A problem with the command line or the machine found before anything runs: said once, in the log
+// (which the terminal shows).
+int Refuse(const std::string& why, int status) {
+    engine::Log::Error(why);
+    return status;
+}
+
+// "" when files can be written in dir, else why not.
+std::string WritableFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "is not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+// The folder --screenshot-dir names (made if missing) or the one --screenshot writes into.
+std::string CheckShotPaths(const AppOptions& opt) {
+    if (!opt.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.screenshotDir, ec);
+        std::string why = ec ? ec.message() : WritableFolder(opt.screenshotDir);
+        if (!why.empty()) return "--screenshot-dir " + opt.screenshotDir + " cannot be used: " + why;
+    }
+    if (!opt.screenshot.empty()) {
+        std::filesystem::path parent = std::filesystem::path(opt.screenshot).parent_path();
+        if (parent.empty()) parent = ".";
+        std::error_code ec;
+        if (std::filesystem::is_directory(opt.screenshot, ec))
+            return "--screenshot " + opt.screenshot + " is a folder; name a .png file";
+        if (std::string why = WritableFolder(parent); !why.empty())
+            return "--screenshot " + opt.screenshot + " cannot be written: " + parent.string() + " " + why;
+    }
+    return "";
+}
+
 }  // namespace
 
-int RunApp(const AppOptions& opt) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
-                                                     : std::filesystem::path(opt.dataDir);
-    engine::Resources::SetPersistentDataPath(data);
-    std::unique_ptr<ShotScript> shot;
-    if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
-    // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
-    // this machine's progress, and the shot's level choice does not overwrite it.
-    if (shot && opt.dataDir.empty())
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    else
-        engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+// The run itself, on an installed save: the scene, a window (or none) and the frame loop. Everything
+// it makes is gone when it returns, so the save outlives the scene's last writes.
+static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::vector<ScriptAction> actions,
+                std::chrono::steady_clock::time_point t0) {
     if (shot) shot->Prepare();
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
@@ -71,22 +104,6 @@ int RunApp(const AppOptions& opt) {
     if (wantWindow && mode == engine::WindowMode::Window && !HasDisplay()) {
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
-    }
-    // The script is read before anything starts, so a broken one changes nothing.
-    std::vector<ScriptAction> actions;
-    if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) {
-            std::fprintf(stderr, "decant: cannot read the script %s\n", opt.script.c_str());
-            return 2;
-        }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
-        auto parsed = ParseScript(text, error);
-        if (!parsed) {
-            std::fprintf(stderr, "decant: %s: %s\n", opt.script.c_str(), error.c_str());
-            return 2;
-        }
-        actions = std::move(*parsed);
     }
     bool bounded = opt.frames || opt.seconds || opt.autoplay || !opt.shot.empty() || !opt.script.empty();
     bool simulated = bounded || mode == engine::WindowMode::Offscreen || opt.headless;
@@ -126,7 +143,8 @@ int RunApp(const AppOptions& opt) {
         bot->onLevelWon = [&, dir = opt.screenshotDir](int level, int pours) {
             (void)pours;
             if (window && !dir.empty()) {
-                std::filesystem::create_directories(dir);
+                std::error_code ec;
+                std::filesystem::create_directories(dir, ec);  // checked at start; a failure is logged below
                 char name[64];
                 std::snprintf(name, sizeof name, "/level_%03d.png", level);
                 window->Screenshot(dir + name);
@@ -173,13 +191,64 @@ int RunApp(const AppOptions& opt) {
                               std::to_string(static_cast<int>(sceneMs)) + ")");
         }
     }
-    if (window && !opt.screenshot.empty() && !window->Screenshot(opt.screenshot))
-        engine::Log::Error("screenshot " + opt.screenshot + " could not be written");
     int status = 0;
+    // The window logs why a screenshot failed; the run then fails too.
+    if (!opt.screenshot.empty() && !(window && window->Screenshot(opt.screenshot))) {
+        if (!window) engine::Log::Error("screenshot " + opt.screenshot + ": no renderer, nothing was drawn");
+        status = 1;
+    }
     if ((bot && !bot->Succeeded()) || (shot && shot->Failed()) || (script && script->Missing() > 0))
         status = 1;
     engine::SystemTimers::StopAllForShutdown();
     engine::Analytics::Service().Flush();
+    return status;
+}
+
+int RunApp(const AppOptions& opt) {
+    auto t0 = std::chrono::steady_clock::now();
+    // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
+    // The script is read before anything starts, so a broken one changes nothing.
+    std::vector<ScriptAction> actions;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "decant: cannot read the script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
+        auto parsed = ParseScript(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "decant: %s: %s\n", opt.script.c_str(), error.c_str());
+            return 2;
+        }
+        actions = std::move(*parsed);
+    }
+    std::filesystem::path data = opt.dataDir.empty() ? engine::Resources::DefaultPersistentDataPath()
+                                                     : std::filesystem::path(opt.dataDir);
+    if (data.empty()) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR", 2);
+    std::unique_ptr<ShotScript> shot;
+    if (!opt.shot.empty()) shot = std::make_unique<ShotScript>(opt.shot, opt.classic);
+    // A shot without --data-dir starts from a fresh save in memory: the picture does not depend on
+    // this machine's progress, and the shot's level choice does not overwrite it.
+    const bool memorySave = shot && opt.dataDir.empty();
+    // One copy of the game per data folder: a second one would overwrite the first one's progress.
+    std::optional<engine::FolderLock> lock;
+    if (!memorySave) {
+        lock.emplace(data.string());
+        if (lock->state() == engine::FolderLock::State::Busy) return Refuse(lock->message(), 3);
+        if (lock->state() == engine::FolderLock::State::Unavailable)
+            engine::Log::Warning("data folder: " + lock->message());
+    }
+    engine::Resources::SetPersistentDataPath(data);
+    if (memorySave)
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    else
+        engine::Prefs::Install(engine::OpenPrefStore(engine::Resources::persistentDataPath()));
+    const int status = Play(opt, std::move(shot), std::move(actions), t0);
+    // The save is closed while the folder is still ours.
+    engine::Prefs::Install(nullptr);
     return status;
 }
 

@@ -66,7 +66,7 @@ void FIRhelper::Start() {
         if (s.started) return;
     }
     engine::Prefs::SetInt("count_open_show_ads_open",
-                          engine::Prefs::GetInt("count_open_show_ads_open", 0) + 1);
+                          SaturatingAdd(engine::Prefs::GetInt("count_open_show_ads_open", 0), 1));
     engine::AnalyticsService& analytics = engine::Analytics::Service();
     analytics.Start();
     std::string error;
@@ -110,6 +110,8 @@ void FIRhelper::Flush() {
 }
 
 void FIRhelper::ApplyRemoteConfig(const std::map<std::string, std::string>& values) {
+    // One transaction; values that did not change are not written at all.
+    engine::Prefs::Batch together;
     RemoteConfig::Apply(values);
     // The ad facade reads its "cf_" keys with int or string types; store each as what it reads as.
     for (const auto& [key, value] : values) {

@@ -77,7 +77,7 @@ void BgController::Start() {
         engine::Log::Info("decoration: refunding " + std::to_string(paid) +
                           " coins of an unclaimed purchase");
         engine::Prefs::SetInt(kPaidKey, 0);
-        PrefsUtils::Money(PrefsUtils::Money() + paid, "deco");
+        PrefsUtils::AddMoney(paid, "deco");
     }
 
     if (PrefsUtils::LastDecoration() < 0) return;
@@ -178,7 +178,7 @@ void BgController::upGradeBG_click() {
         if (free == 1 || free == 2) return;
         const int price = PrefsUtils::CurrentPrice();
         engine::Prefs::SetInt(kPaidKey, engine::Prefs::GetInt(kPaidKey, 0) + price);
-        PrefsUtils::Money(PrefsUtils::Money() - price, "deco");
+        PrefsUtils::AddMoney(-price, "deco");
     }
     ShowClaimControl();
 }
@@ -243,7 +243,7 @@ void BgController::WatchAdToUpgrade() {
         BgController* bg = self.Get();
         if (!bg || state != AD_REWARD_OK) return;
         bg->isWatch = true;
-        PrefsUtils::Money(PrefsUtils::Money() + 1000, "bonus");
+        PrefsUtils::AddMoney(1000, "bonus");
         bg->ShowClaimControl();
     });
 }

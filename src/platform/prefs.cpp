@@ -2,6 +2,8 @@
 
 #include "platform/prefs_mirror.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -37,6 +39,15 @@ std::unique_ptr<PrefStore>& Installed() {
     return store;
 }
 
+struct OpenBatches {
+    int depth = 0;
+    std::vector<std::function<void()>> whenSaved;
+};
+OpenBatches& Batches() {
+    static OpenBatches b;
+    return b;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefStore> MakeMemoryPrefStore() {
@@ -49,6 +60,27 @@ std::unique_ptr<PrefStore> MakeMemoryPrefStore(PrefMirror mirror) {
 
 void Prefs::Install(std::unique_ptr<PrefStore> store) {
     Installed() = store ? std::move(store) : MakeMemoryPrefStore();
+}
+
+Prefs::Batch::Batch() : store_(Store()) {
+    ++Batches().depth;
+    store_.BeginBatch();
+}
+
+Prefs::Batch::~Batch() {
+    store_.EndBatch();
+    OpenBatches& b = Batches();
+    if (--b.depth > 0) return;
+    std::vector<std::function<void()>> run;
+    run.swap(b.whenSaved);
+    for (auto& fn : run) fn();
+}
+
+void Prefs::WhenSaved(std::function<void()> fn) {
+    if (Batches().depth > 0)
+        Batches().whenSaved.push_back(std::move(fn));
+    else
+        fn();
 }
 
 PrefStore& Prefs::Store() {

@@ -3,6 +3,7 @@
 // mirror; each write is durable when it returns. A key read with another type than it was stored
 // with gives the default.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ class PrefStore {
     virtual void DeleteKey(std::string_view key) = 0;
     // True when values outlive the process (a file store); false for the memory store.
     virtual bool IsPersistent() const { return false; }
+    // Between these, writes reach the mirror at once and the file together at EndBatch, in one
+    // transaction: all of them or none survive a crash. Batches nest; the outermost one commits.
+    // EndBatch returns false when the batch could not be saved (kept in memory, as a failed write).
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
 
 // In-memory store, for tests and as the fallback when no file can be opened at all.
@@ -52,6 +58,21 @@ class Prefs {
     static void SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
     static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+
+    // Writes made while one lives are saved together, in one transaction, when it ends.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PrefStore& store_;
+    };
+    // Runs fn once what was written so far is saved: at once, or when the open batch ends. Whoever
+    // reports a change outside (a log line, a printed coin book) reports only what a kill keeps.
+    static void WhenSaved(std::function<void()> fn);
 };
 
 }  // namespace engine

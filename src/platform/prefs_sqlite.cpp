@@ -2,15 +2,20 @@
 //
 //   Store       one row per key in prefs(key, kind, value); reads from the mirror, writes go through
 //               reused statements, each its own committed transaction (WAL, synchronous=FULL).
-//   Failures    a write that cannot be saved (disk full) is logged once, kept in the mirror and
-//               retried with the next write that succeeds.
+//   Batches     writes between BeginBatch and EndBatch are committed in one transaction; a write
+//               of the value a key already holds writes nothing.
+//   Failures    a write that cannot be saved (disk full, file-size limit) is logged once, kept in
+//               the mirror and retried with the next write that succeeds.
 //   Opening     quick_check at open; a corrupt file is moved aside and a fresh one started; a file
-//               that is sound but cannot be written is read into a memory store.
+//               that is sound but cannot be written (read-only folder or file system, full disk)
+//               is read into a memory store without writing anything next to it.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -154,10 +159,37 @@ class SqlitePrefStore final : public PrefStore {
     bool SetFloat(std::string_view key, float v) override { return Set(key, v); }
     bool SetString(std::string_view key, std::string_view v) override { return Set(key, std::string(v)); }
     void DeleteKey(std::string_view key) override {
+        if (!mirror_.Has(key) && !pending_.contains(key)) return;
         mirror_.Erase(key);
         Commit(key);
     }
     bool IsPersistent() const override { return true; }
+
+    void BeginBatch() override { ++batchDepth_; }
+    bool EndBatch() override {
+        if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
+        if (batch_.empty()) return true;
+        std::set<std::string, std::less<>> keys;
+        keys.swap(batch_);
+        std::string error;
+        bool ok = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) error = sqlite3_errmsg(db_.get());
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) ok = Write(*it, &error);
+        if (ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_.get());
+            ok = false;
+        }
+        if (!sqlite3_get_autocommit(db_.get()))
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!ok) {
+            pending_.insert(keys.begin(), keys.end());
+            ReportFailure(*keys.begin(), error);
+            return false;
+        }
+        for (const auto& k : keys)
+            if (auto p = pending_.find(k); p != pending_.end()) pending_.erase(p);
+        return Recovered();
+    }
 
   private:
     OpenError Init() {
@@ -168,6 +200,8 @@ class SqlitePrefStore final : public PrefStore {
         if (rc != SQLITE_OK) return Fail(raw, rc, "opening");
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, 1000);
+        // SQLite opens a file it may not write read-only; every later write would fail.
+        if (sqlite3_db_readonly(raw, "main") == 1) return {OpenFailure::Access, "the file is read-only"};
         if (OpenError e = QuickCheck(raw); e.kind != OpenFailure::None) return e;
         std::string mode;
         rc = QueryText(raw, "PRAGMA journal_mode=WAL", &mode);
@@ -189,25 +223,49 @@ class SqlitePrefStore final : public PrefStore {
         return {};
     }
 
+    // Same type and the same bits: nothing to write.
+    static bool SameValue(const PrefValue& a, const PrefValue& b) {
+        if (a.index() != b.index()) return false;
+        if (const float* f = std::get_if<float>(&a))
+            return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+        return a == b;
+    }
+
     bool Set(std::string_view key, PrefValue v) {
+        if (const PrefValue* old = mirror_.Find(key); old && SameValue(*old, v) && !pending_.contains(key))
+            return true;
         mirror_.Put(key, std::move(v));
         return Commit(key);
     }
 
-    // Saves the mirror's current state of key (its value, or its absence).
+    // Saves the mirror's current state of key (its value, or its absence); inside a batch, at its end.
     bool Commit(std::string_view key) {
+        if (batchDepth_ > 0) {
+            batch_.emplace(key);
+            return true;
+        }
         std::string error;
         if (!Write(key, &error)) {
+            if (!sqlite3_get_autocommit(db_.get()))
+                sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             pending_.emplace(key);
-            if (!failing_)
-                Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + path_.string() + " (" +
-                           error +
-                           "); is the disk full? Changes are kept in memory and saved again once writing "
-                           "works");
-            failing_ = true;
+            ReportFailure(key, error);
             return false;
         }
         if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+        return Recovered();
+    }
+
+    void ReportFailure(std::string_view key, const std::string& error) {
+        if (!failing_)
+            Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + path_.string() + " (" +
+                       error +
+                       "); is the disk full? Changes are kept in memory and saved again once writing works");
+        failing_ = true;
+    }
+
+    // After a write that worked: saves what earlier failures left behind.
+    bool Recovered() {
         FlushPending();
         if (failing_ && pending_.empty()) {
             failing_ = false;
@@ -216,12 +274,16 @@ class SqlitePrefStore final : public PrefStore {
         return true;
     }
 
+    // In one transaction, so values saved together stay together.
     void FlushPending() {
-        while (!pending_.empty()) {
-            std::string error;
-            if (!Write(*pending_.begin(), &error)) return;
-            pending_.erase(pending_.begin());
-        }
+        if (pending_.empty()) return;
+        std::string error;
+        bool ok = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(*it, &error);
+        ok = ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!sqlite3_get_autocommit(db_.get()))
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (ok) pending_.clear();
     }
 
     bool Write(std::string_view key, std::string* error) {
@@ -245,9 +307,6 @@ class SqlitePrefStore final : public PrefStore {
         if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        // A failed statement in autocommit mode normally rolls back; make sure no transaction stays open.
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return rc == SQLITE_DONE;
     }
 
@@ -257,6 +316,8 @@ class SqlitePrefStore final : public PrefStore {
     Stmt erase_;
     PrefMirror mirror_;
     std::set<std::string, std::less<>> pending_;  // keys whose latest state is not on disk yet
+    std::set<std::string, std::less<>> batch_;    // keys written in the open batch
+    int batchDepth_ = 0;
     bool failing_ = false;
 };
 
@@ -284,14 +345,56 @@ std::string MoveAside(const fs::path& path) {
     return target.string();
 }
 
-// A sound file that cannot be written: serve its values from memory for this run.
-std::unique_ptr<PrefStore> ReadOnlyCopy(const fs::path& path) {
-    PrefMirror mirror;
+// "file:" URI of path, for the URI parameters below.
+std::string FileUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* kHex = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(c >> 4) & 15];
+            uri += kHex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+bool ReadRows(const std::string& name, int flags, PrefMirror* mirror) {
+    *mirror = PrefMirror();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
-    if (rc != SQLITE_OK || LoadRows(raw, &mirror).kind != OpenFailure::None) mirror = PrefMirror();
-    return MakeMemoryPrefStore(std::move(mirror));
+    if (rc != SQLITE_OK) return false;
+    sqlite3_extended_result_codes(raw, 1);
+    if (LoadRows(raw, mirror).kind == OpenFailure::None) return true;
+    *mirror = PrefMirror();
+    return false;
+}
+
+// Reads a sound store that cannot be written, writing nothing next to it. A WAL store is read in
+// place only where its shared-memory file exists or can be made; otherwise the file and its WAL are
+// copied to a private temporary folder and read there (the copy holds every saved change); as a last
+// resort the main file alone is read, which misses changes still in the WAL after a crash. Returns
+// how the values were read, or "" when they could not be.
+std::string ReadWithoutWriting(const fs::path& path, PrefMirror* mirror) {
+    if (ReadRows(path.string(), SQLITE_OPEN_READONLY, mirror)) return "read in place";
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "decant-prefs-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data())) {
+        fs::path tmp = pattern;
+        fs::path copy = tmp / kFileName;
+        bool copied = fs::copy_file(path, copy, ec) && !ec;
+        fs::path wal = path.string() + "-wal";
+        if (copied && fs::exists(wal, ec)) copied = fs::copy_file(wal, copy.string() + "-wal", ec) && !ec;
+        bool read = copied && ReadRows(copy.string(), SQLITE_OPEN_READWRITE, mirror);
+        fs::remove_all(tmp, ec);
+        if (read) return "read from a private copy";
+    }
+    if (ReadRows(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, mirror))
+        return "read from the main file only; changes after its last clean close may be missing";
+    return "";
 }
 
 }  // namespace
@@ -328,10 +431,17 @@ std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dir) {
                    memoryOnly);
         return MakeMemoryPrefStore();
     }
-    Log::Error("prefs: cannot open " + path.string() + " for writing (" + err.message + ")" +
-               (isFile ? "; its saved values are read, but changes" : "; progress") +
-               " are kept in memory only and lost when the game closes");
-    return isFile ? ReadOnlyCopy(path) : MakeMemoryPrefStore();
+    PrefMirror mirror;
+    std::string how = isFile ? ReadWithoutWriting(path, &mirror) : "";
+    if (!how.empty()) {
+        Log::Error("prefs: cannot write " + path.string() + " (" + err.message + "); its " +
+                   std::to_string(mirror.Size()) + " saved values are " + how +
+                   " and play goes on, but nothing will be saved: changes are lost when the game closes");
+        return MakeMemoryPrefStore(std::move(mirror));
+    }
+    Log::Error("prefs: cannot open " + path.string() + " (" + err.message + ")" +
+               (isFile ? ", nor read its saved values" : "") + memoryOnly);
+    return MakeMemoryPrefStore();
 }
 
 std::string CheckPrefStoreIntegrity(const std::string& dir) {

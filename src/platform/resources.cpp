@@ -1,9 +1,13 @@
 #include "platform/resources.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -50,7 +54,13 @@ const fs::path& Resources::Root() {
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     if (name.find("..") != std::string_view::npos) return std::nullopt;
-    return file::ReadAllText(Root() / (std::string(name) + ".txt"));
+    // Packaged texts are small; anything else in their place (a huge file, a pipe) is not read.
+    constexpr size_t kMaxResourceBytes = 16 << 20;
+    std::string why;
+    auto text = file::ReadRegularFile(Root() / (std::string(name) + ".txt"), kMaxResourceBytes, &why);
+    if (!text && why != std::strerror(ENOENT))
+        Log::Error("resource " + std::string(name) + " not read: " + why);
+    return text;
 }
 
 bool Resources::TextExists(std::string_view name) {
@@ -61,7 +71,10 @@ bool Resources::TextExists(std::string_view name) {
 fs::path Resources::DefaultPersistentDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "decant";
     if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "decant";
-    return fs::path(".decant");
+    // Without HOME, the account's home directory; never the current directory.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return fs::path(pw->pw_dir) / ".local" / "share" / "decant";
+    return {};
 }
 
 void Resources::SetPersistentDataPath(fs::path dir) {
@@ -90,6 +103,40 @@ std::optional<std::string> ReadAllText(const fs::path& p) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& p, size_t maxBytes, std::string* why) {
+    auto fail = [&](std::string text) -> std::optional<std::string> {
+        if (why) *why = std::move(text);
+        return std::nullopt;
+    };
+    // Non-blocking, so opening a pipe with no writer does not hang; the type is checked on the
+    // opened file, so nothing can swap it in between.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return fail(std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                    " any such file can need");
+    std::string text;
+    char buf[16384];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::strerror(errno));
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        if (text.size() > maxBytes)
+            return fail("grew past " + std::to_string(maxBytes) + " bytes while read");
+    }
+    return text;
 }
 
 bool WriteAllText(const fs::path& p, std::string_view text) {

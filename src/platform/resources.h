@@ -22,7 +22,8 @@ class Resources {
     // The persistent data folder; created on first use. Empty path when it cannot be created.
     static void SetPersistentDataPath(std::filesystem::path dir);
     static const std::string& persistentDataPath();
-    // --data-dir, else $XDG_DATA_HOME/decant, else ~/.local/share/decant.
+    // --data-dir, else $XDG_DATA_HOME/decant, else ~/.local/share/decant (the account's home when
+    // HOME is unset).
     static std::filesystem::path DefaultPersistentDataPath();
 };
 
@@ -30,6 +31,9 @@ class Resources {
 namespace file {
 bool Exists(const std::filesystem::path& p);
 std::optional<std::string> ReadAllText(const std::filesystem::path& p);
+// The text of a regular file of at most maxBytes; nothing (and why, in `why`) for anything else: a
+// missing file, a folder, a device, a pipe, a file too large. Never blocks on a pipe.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& p, size_t maxBytes, std::string* why);
 // Writes to a temporary sibling, syncs, then renames over the target: a reader never sees half a file.
 bool WriteAllText(const std::filesystem::path& p, std::string_view text);
 bool AppendLine(const std::filesystem::path& p, std::string_view line);

@@ -107,7 +107,7 @@ void ChestController::CoinPrize() {
     if (image && !sprites.empty()) image->sprite = sprites[0];
     Place(image, {0.f, 27.f}, {100.f, 100.f});
     coinReward = engine::Random::Range(20, 50);
-    PrefsUtils::Money(PrefsUtils::Money() + coinReward, "chest");
+    PrefsUtils::AddMoney(coinReward, "chest");
     if (text) {
         text->text = std::to_string(coinReward);
         Place(text, {0.f, -54.f}, text->size);

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "progress/chest_controller.h"
 #include "puzzle/game_manager.h"
+#include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
 namespace decant {
@@ -140,7 +141,8 @@ void ChestPanelController::WatchAdToGetMoreKeys() {
         }
     });
     if (started == 0) {
-        AnalyticCommonParam::countGiftGetMoreKey(AnalyticCommonParam::countGiftGetMoreKey() + 1);
+        AnalyticCommonParam::countGiftGetMoreKey(
+            SaturatingAdd(AnalyticCommonParam::countGiftGetMoreKey(), 1));
         if (SoundManager::Instance) SoundManager::Instance->StopAudio();
     }
 }

@@ -35,7 +35,7 @@ int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
     if (fill) fill->fillAmount = static_cast<float>(p) / 100.f;
     if (view.exp) view.exp->text = Percent(p);
 
-    PrefsUtils::Exp(std::clamp(g + p, 0, 100));
+    PrefsUtils::Exp(std::clamp(SaturatingAdd(g, p), 0, 100));
     int e = PrefsUtils::Exp();
 
     engine::Weak<engine::GameObject> fillObj(view.ChestFill);
@@ -84,9 +84,16 @@ void CompleteUI::Awake() {
 void CompleteUI::OnEnable() {
     int shown = PrefsUtils::CurrentShownLevel();
     if (level) level->text = "Level " + std::to_string(shown - 1);
-    getMoney = engine::Random::Range(50, 90);
+    GameManager* gm = GameManager::Instance;
+    if (gm && gm->winCoins > 0) {
+        // Paid at the win already; the panel only shows them.
+        getMoney = gm->winCoins;
+        gm->winCoins = 0;
+    } else {
+        getMoney = engine::Random::Range(50, 90);
+        PrefsUtils::AddMoney(getMoney, "win");
+    }
     if (money) money->text = std::to_string(getMoney);
-    PrefsUtils::Money(PrefsUtils::Money() + getMoney, "win");
     if (moneyFx) {
         moneyFx->SetActive(true);
         if (auto* fx = moneyFx->GetComponent<MoneyFx>()) fx->PlayFx();
@@ -103,7 +110,7 @@ void CompleteUI::GetX3Money() {
             } else if (state == AD_REWARD_OK) {
                 CompleteUI* ui = self.Get();
                 if (!ui) return;
-                PrefsUtils::Money(PrefsUtils::Money() + ui->getMoney * ui->xValue, "x4");
+                PrefsUtils::AddMoney(ui->getMoney * ui->xValue, "x4");
                 if (ui->moneyFx) {
                     ui->moneyFx->SetActive(true);
                     if (auto* fx = ui->moneyFx->GetComponent<MoneyFx>()) fx->PlayFx2();

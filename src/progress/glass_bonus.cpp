@@ -53,7 +53,7 @@ void Chest::RandomItem() {
 }
 
 void Chest::Claim() {
-    PrefsUtils::Money(PrefsUtils::Money() + money, "chest");
+    PrefsUtils::AddMoney(money, "chest");
     PrefsUtils::Exp(0);
     if (chestSpr) chestSpr->sprite = "Chest";
     if (mainMenu) mainMenu->SetActive(true);

@@ -1,5 +1,7 @@
 #include "progress/shop_ui.h"
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 #include <string>
 
@@ -46,7 +48,10 @@ void SetTab(engine::Button* tab, bool open, const char* icon) {
 }  // namespace
 
 int ShopUI::PriceOf(bool deco) {
-    return 3000 + 750 * (deco ? PrefsUtils::CountGetDecoRandom() : PrefsUtils::CountGetTubeRandom());
+    // Held at the int limit: a saved count near it must not wrap to a negative price.
+    const long long count =
+        std::max(0, deco ? PrefsUtils::CountGetDecoRandom() : PrefsUtils::CountGetTubeRandom());
+    return static_cast<int>(std::min<long long>(3000 + 750 * count, INT_MAX));
 }
 
 std::vector<int> ShopUI::Candidates(bool deco) {
@@ -184,11 +189,11 @@ void ShopUI::GetRandom() {
         return;
     }
     // Saved before the animation: leaving mid-way keeps what was paid for.
-    PrefsUtils::Money(PrefsUtils::Money() - p, "shop");
+    PrefsUtils::AddMoney(-p, "shop");
     if (isDeco)
-        PrefsUtils::CountGetDecoRandom(PrefsUtils::CountGetDecoRandom() + 1);
+        PrefsUtils::CountGetDecoRandom(SaturatingAdd(PrefsUtils::CountGetDecoRandom(), 1));
     else
-        PrefsUtils::CountGetTubeRandom(PrefsUtils::CountGetTubeRandom() + 1);
+        PrefsUtils::CountGetTubeRandom(SaturatingAdd(PrefsUtils::CountGetTubeRandom(), 1));
     curUnLock = lstLock[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lstLock.size())))];
     if (isDeco)
         engine::Prefs::SetInt(PrefsUtils::DecoKey(curUnLock), 1);
@@ -246,7 +251,7 @@ void ShopUI::GetMoney() {
             if (state == AD_CLOSE) {
                 if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
             } else if (state == AD_REWARD_OK) {
-                PrefsUtils::Money(PrefsUtils::Money() + kFreeCoins, "shopvideo");
+                PrefsUtils::AddMoney(kFreeCoins, "shopvideo");
                 ShopUI* shop = self.Get();
                 if (!shop) return;
                 shop->CheckPriceRandom();

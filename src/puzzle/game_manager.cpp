@@ -7,6 +7,7 @@
 #include "backend/game_helper.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
@@ -137,6 +138,7 @@ void GameManager::showStartAds(bool value) {
 void GameManager::Awake() {
     // The first tube skin and the first decoration icon are owned from the start.
     PrefsUtils::SeedOwnershipKeys();
+    PrefsUtils::RepairLevelCounters();
 }
 
 void GameManager::Start() {
@@ -187,11 +189,15 @@ void GameManager::OnWin() {
         },
         1000, false);
     Won();
+    engine::Prefs::Batch together;
     PrefsUtils::AdvanceCurrentLevel();
+    winCoins = engine::Random::Range(50, 90);
+    PrefsUtils::AddMoney(winCoins, "win");
 }
 
 void GameManager::NextLevel() {
     IsWin(false);
+    winCoins = 0;  // shown by now, or there was no panel to show them
     if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 

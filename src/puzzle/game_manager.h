@@ -62,6 +62,10 @@ class GameManager : public engine::SingleInstance<GameManager> {
     // Empty when the play screen's level commands (restart, skip, shop) act now; otherwise why not.
     // The menu only pauses, so it opens also while a win is pending (the win panel closes it).
     std::string CommandRefusal() const;
+    // Coins of the last win: paid at the win itself, saved together with the level advance, so no
+    // moment of stopping loses them; the win panel shows them when it opens. Until then the coin
+    // counter leaves them out, so it still counts up when the panel opens. 0 once shown.
+    int winCoins = 0;
 
     // A start-up interstitial is pending; clearing it also hides the overlay. The flag belongs to
     // the session, so a new scene starts without one.

@@ -16,6 +16,9 @@ namespace decant {
 
 inline constexpr int kTubeSlots = 4;
 inline constexpr int kMaxTubes = 16;
+// A level of the largest board, written out with generous spacing, is a few kilobytes; a file far
+// past that is not a level and is not read.
+inline constexpr size_t kMaxLevelFileBytes = 64 * 1024;
 
 struct Data {
     std::shared_ptr<std::vector<int32_t>> _items = std::make_shared<std::vector<int32_t>>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "backend/fir_helper.h"
@@ -11,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "puzzle/game_manager.h"
+#include "puzzle/level_check.h"
 #include "puzzle/tube.h"
 #include "puzzle/tutorial_rules.h"
 #include "save/level_files.h"
@@ -73,11 +75,20 @@ float LevelManager::RequireBgHeight(int n) {
 std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
     const auto playMode = PrefsUtils::CurrentPlayMode();
     const std::string device = LevelFiles::DevicePath(playMode, lvID);
-    if (engine::file::Exists(device)) {
-        if (auto text = engine::file::ReadAllText(device)) {
-            if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) return level;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(device, ec))) {
+        std::string why;
+        if (auto text = engine::file::ReadRegularFile(device, kMaxLevelFileBytes, &why)) {
+            if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) {
+                // Only a level that can be won replaces the packaged one: the player could never
+                // get past it.
+                const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
+                WinCheck check = CheckWinnable(*level, rules);
+                if (check.why.empty()) return level;
+                engine::Log::Error("LevelManager: device file " + device + " cannot be won: " + check.why);
+            }
         } else {
-            engine::Log::Error("LevelManager: device file " + device + " could not be read");
+            engine::Log::Error("LevelManager: device file " + device + " is not read: " + why);
         }
         engine::Log::Warning("LevelManager: using the packaged level instead of " + device);
     }

@@ -1,5 +1,8 @@
 #include "save/prefs_utils.h"
 
+#include <algorithm>
+
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "save/level_files.h"
@@ -22,7 +25,7 @@ void AdvanceLevel(std::string_view key, int threshold, int requested) {
     const PrefsUtils::PlayMode mode = PrefsUtils::CurrentPlayMode();
     const bool classic = mode == PrefsUtils::PlayMode::Classic;
     // The shown number counts every call, also when the requested number is stored unchanged.
-    int shown = PrefsUtils::ShownLevelOf(mode) + 1;
+    int shown = SaturatingAdd(PrefsUtils::ShownLevelOf(mode), 1);
     if (classic)
         PrefsUtils::CurrentLevel1(shown);
     else
@@ -61,7 +64,13 @@ std::function<void(int, std::string_view)> PrefsUtils::onMoneyChanged;
 void PrefsUtils::Money(int value, std::string_view reason) {
     const int before = Money();
     Prefs::SetInt("Money", value);
-    if (onMoneyChanged && value != before) onMoneyChanged(value - before, reason);
+    const long long delta = static_cast<long long>(value) - before;
+    if (!onMoneyChanged || delta == 0) return;
+    // Told once the change is saved, so a book kept from these calls never counts coins a kill lost.
+    Prefs::WhenSaved(
+        [d = static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)), r = std::string(reason)] {
+            if (onMoneyChanged) onMoneyChanged(d, r);
+        });
 }
 int PrefsUtils::Free() {
     return Prefs::GetInt("free", 0);
@@ -209,9 +218,9 @@ std::string_view PrefsUtils::LevelKey(PlayMode mode) {
 }
 void PrefsUtils::AdvanceCurrentLevel() {
     if (CurrentPlayMode() == PlayMode::Classic)
-        Level(Level() + 1);
+        Level(SaturatingAdd(Level(), 1));
     else
-        Level1(Level1() + 1);
+        Level1(SaturatingAdd(Level1(), 1));
 }
 
 int PrefsUtils::VersionLevel() {
@@ -267,6 +276,42 @@ void PrefsUtils::PutTubeInUse(int id) {
 void PrefsUtils::SeedOwnershipKeys() {
     if (!Prefs::HasKey(TubeKey(1))) Prefs::SetInt(TubeKey(1), 2);
     if (!Prefs::HasKey(DecoKey(1))) Prefs::SetInt(DecoKey(1), 1);
+}
+
+void PrefsUtils::RepairLevelCounters() {
+    struct Counters {
+        PlayMode mode;
+        const char* fileKey;
+        const char* shownKey;
+        int upper;  // random replays are drawn below this
+    };
+    for (const Counters& c : {Counters{PlayMode::Classic, "Level2", "CurrentLevel2", 150},
+                              Counters{PlayMode::New, "Level", "CurrentLevel", 100}}) {
+        const std::string folder = LevelFiles::Folder(c.mode);
+        int shown = Prefs::GetInt(c.shownKey, 1);
+        if (shown < 1) {
+            engine::Log::Warning("PrefsUtils: saved \"" + std::string(c.shownKey) + "\" was " +
+                                 std::to_string(shown) + ", below 1; set to 1");
+            shown = 1;
+            Prefs::SetInt(c.shownKey, shown);
+        }
+        const int file = Prefs::GetInt(c.fileKey, 1);
+        if (file >= 1 && LevelFiles::Exists(c.mode, file)) continue;
+        int chosen = shown;
+        if (!LevelFiles::Exists(c.mode, chosen)) {
+            const int previous = PreLevel();
+            int tries = 0;
+            do {
+                chosen = engine::Random::Range(50, c.upper);
+            } while ((chosen == previous || !LevelFiles::Exists(c.mode, chosen)) && ++tries < 64);
+            if (!LevelFiles::Exists(c.mode, chosen)) chosen = 1;
+        }
+        engine::Log::Warning("PrefsUtils: saved \"" + std::string(c.fileKey) + "\" was " +
+                             std::to_string(file) + ", a level " + folder + " does not have; set to " +
+                             std::to_string(chosen));
+        Prefs::SetInt(c.fileKey, chosen);
+        PreLevel(chosen);
+    }
 }
 
 }  // namespace decant

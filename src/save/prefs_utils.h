@@ -1,11 +1,18 @@
 #pragma once
 // The player's saved progress: one property per key of the preference store, read afresh on every
 // access (no cache, no save step). The setters of Level and Level1 also pick the next level file.
+#include <climits>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace decant {
+
+// a + b held at the int limits: saved values may be anything, and an overflow would be undefined.
+constexpr int SaturatingAdd(int a, int b) {
+    const long long s = static_cast<long long>(a) + b;
+    return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : static_cast<int>(s);
+}
 
 class PrefsUtils {
   public:
@@ -21,6 +28,8 @@ class PrefsUtils {
     // Told of each change of the money: the difference and its reason. The bot and the trace
     // print it; nothing in the game depends on it.
     static std::function<void(int delta, std::string_view reason)> onMoneyChanged;
+    // Money(Money() + delta, reason), held at the int limits.
+    static void AddMoney(int delta, std::string_view reason) { Money(SaturatingAdd(Money(), delta), reason); }
     static int Free();
     static void Free(int value);
     static int Exp();
@@ -104,6 +113,11 @@ class PrefsUtils {
     static void PutTubeInUse(int id);
     // First run: tube skin 1 in use and decoration icon 1 owned, where their keys are absent.
     static void SeedOwnershipKeys();
+    // A saved level file number with no level behind it (zero, negative, beyond the pack) would
+    // leave every start unplayable: it is brought back to what the level-advance rule allows (the
+    // shown number while that has a file, else a random earlier level), and a shown number below 1
+    // to 1. Each repair is logged.
+    static void RepairLevelCounters();
 };
 
 }  // namespace decant

@@ -93,6 +93,17 @@ TEST_F(AutoplayRun, SpendsItsCoinsOnTheRoomAndItsCoinBookAddsUp) {
     EXPECT_EQ(engine::Prefs::GetInt("deco_paid", -1), 0) << "every purchase was claimed";
 }
 
+// "Every level" of a build without packaged levels is nothing to play, and that is no success.
+TEST_F(AutoplayRun, AllWithNoPackagedLevelsFails) {
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    engine::Resources::SetRoot(env_->dataDir / "no-levels");
+    decant::Autoplay bot(scene, refs, {.levels = -1, .classic = false});
+    EXPECT_FALSE(bot.Step());
+    EXPECT_FALSE(bot.Succeeded());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, AutoplayRun, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Classic" : "NewMode"; });
 

@@ -41,6 +41,7 @@ class TestEnv {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Resources::SetPersistentDataPath(dataDir);
+        resourceRoot = engine::Resources::Root();
         audio = std::make_shared<engine::RecordingAudioDevice>();
         engine::Audio::Install(audio);
         device = std::make_shared<engine::LocalDevicePlugin>();
@@ -53,6 +54,7 @@ class TestEnv {
         decant::DelayedStartLauncher::ResetForTests();
         engine::SystemTimers::StopAllForShutdown();
         decant::FIRhelper::Flush();
+        engine::Resources::SetRoot(resourceRoot);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         engine::Log::SetEcho(engine::Log::Echo::Stderr);
@@ -61,6 +63,7 @@ class TestEnv {
     TestEnv& operator=(const TestEnv&) = delete;
 
     std::filesystem::path dataDir;
+    std::filesystem::path resourceRoot;  // put back at the end: a test may serve its own
     std::shared_ptr<engine::RecordingAudioDevice> audio;
     std::shared_ptr<engine::LocalDevicePlugin> device;
 };

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -347,6 +349,133 @@ TEST(PrefStoreStartup, FullDiskKeepsValuesInMemoryAndSavesThemOnceWritingWorks) 
     // Values that failed to save were saved with the first write that worked.
     EXPECT_EQ(s->GetString("big", "").size(), 64u * 1024u);
     EXPECT_EQ(s->GetString("big2", "").size(), 64u * 1024u);
+}
+
+// Every file in dir with its bytes: what "untouched" is checked against.
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+// Root writes anywhere; the child that must meet a read-only folder drops to nobody first.
+bool DropRoot() {
+    if (geteuid() != 0) return true;
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool killed;   // the writer died without closing: the values are still in the WAL
+    bool dropShm;  // and its shared-memory file is gone too
+};
+
+class PrefStoreReadOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+// A store in a folder that cannot be written shows its progress, plays on in memory, says once that
+// nothing is saved, and leaves every file as it was.
+TEST_P(PrefStoreReadOnly, ShowsTheSavedProgressAndLeavesTheFilesUntouched) {
+    const ReadOnlyCase c = GetParam();
+    TempDir dir;
+    std::string setup = RunInChild([&]() -> std::string {
+        Log::SetEcho(Log::Echo::Silent);
+        auto s = OpenPrefStore(dir.str());
+        s->SetInt("Level", 7);
+        s->SetInt("Money", 123);
+        s->SetString("name", "kept");
+        if (c.killed) raise(SIGKILL);
+        return "";
+    });
+    if (c.killed) {
+        ASSERT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
+    } else {
+        ASSERT_EQ(setup, "");
+    }
+    if (c.dropShm) fs::remove(dir.path() / "prefs.sqlite3-shm");
+    const auto before = Snapshot(dir);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string failure = RunInChild([&]() -> std::string {
+        Log::SetEcho(Log::Echo::Silent);
+        if (!DropRoot()) return "cannot drop root";
+        Log::Clear();
+        auto s = OpenPrefStore(dir.str());
+        if (s->IsPersistent()) return "a read-only folder gave a writable store";
+        if (s->GetInt("Level", 0) != 7 || s->GetInt("Money", 0) != 123 || s->GetString("name", "") != "kept")
+            return "saved values not shown: Level " + std::to_string(s->GetInt("Level", 0)) + ", Money " +
+                   std::to_string(s->GetInt("Money", 0));
+        if (CountLogLines("nothing will be saved") != 1) return "expected one line saying nothing is saved";
+        if (!s->SetInt("Money", 200) || s->GetInt("Money", 0) != 200) return "play does not go on in memory";
+        return "";
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Snapshot(dir), before) << "the files changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PrefStoreReadOnly,
+                         ::testing::Values(ReadOnlyCase{"ClosedCleanly", false, false},
+                                           ReadOnlyCase{"KilledWithItsWal", true, false},
+                                           ReadOnlyCase{"KilledAndSharedMemoryGone", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A batch reaches the file whole or not at all: a kill before its end keeps none of it.
+TEST(PrefStoreBatch, IsSavedWholeOrNotAtAll) {
+    for (bool killBeforeEnd : {true, false}) {
+        TempDir dir;
+        RunInChild([&]() -> std::string {
+            Log::SetEcho(Log::Echo::Silent);
+            auto s = OpenPrefStore(dir.str());
+            s->SetInt("Money", 10);
+            s->BeginBatch();
+            s->SetInt("Money", 70);
+            s->BeginBatch();  // nested: the outer end commits
+            s->SetInt("Level", 2);
+            s->EndBatch();
+            if (s->GetInt("Money", 0) != 70) _exit(3);  // the mirror has it at once
+            if (!killBeforeEnd) s->EndBatch();
+            raise(SIGKILL);
+            return "";
+        });
+        auto s = OpenPrefStore(dir.str());
+        EXPECT_EQ(s->GetInt("Money", 0), killBeforeEnd ? 10 : 70) << killBeforeEnd;
+        EXPECT_EQ(s->GetInt("Level", 0), killBeforeEnd ? 0 : 2) << killBeforeEnd;
+    }
+}
+
+// Writing what a key already holds writes nothing: under a file-size limit that refuses any
+// growth, rewriting every value still succeeds without a failure line.
+TEST(PrefStoreBatch, RewritingTheSameValuesWritesNothing) {
+    TempDir dir;
+    std::string failure = RunInChild([&]() -> std::string {
+        Log::SetEcho(Log::Echo::Silent);
+        auto s = OpenPrefStore(dir.str());
+        auto writeAll = [&] {
+            bool ok = true;
+            s->BeginBatch();
+            for (int i = 0; i < 500; ++i) {
+                ok &= s->SetInt("cf_int_" + std::to_string(i), i);
+                ok &= s->SetString("cf_text_" + std::to_string(i), "v" + std::to_string(i));
+            }
+            ok &= s->SetFloat("f", -0.f);
+            ok &= s->EndBatch();
+            return ok;
+        };
+        if (!writeAll()) return "first write failed";
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit tight{};
+        getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        Log::Clear();
+        if (!writeAll() || CountLogLines("could not save") != 0) return "unchanged values were written again";
+        if (s->SetFloat("f", 0.f)) return "+0 after -0 is a change and cannot be saved under the limit";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST(PrefsFacade, ServesAMemoryStoreUntilOneIsInstalled) {

@@ -160,6 +160,55 @@ TEST_F(WinPanel, InClassicTheOfferFollowsTheClassicLevel) {
     EXPECT_EQ(Requests("review"), 1);
 }
 
+// On a real save file: what a kill right after the win would leave is what a second store
+// opened on the same file reads.
+class WinPanelOnFile : public WinPanel {
+  protected:
+    void BeforeBuild() override { engine::Prefs::Install(engine::OpenPrefStore(Dir())); }
+    void TearDown() override {
+        WinPanel::TearDown();
+        engine::Prefs::Install(nullptr);
+    }
+    std::string Dir() const { return (g.dataDir / "save").string(); }
+    std::string Counter(const char* name) {
+        return Obj(name).GetComponent<decant::MoneyBar>()->txtMoney->text;
+    }
+};
+
+// The coins of a won level are saved with its level advance, at the win: quitting or dying during
+// the celebration loses none. The counter and the panel still show them when the panel opens.
+TEST_F(WinPanelOnFile, CoinsAreSavedAtTheWinAndShownWhenThePanelOpens) {
+    ASSERT_TRUE(engine::Prefs::Store().IsPersistent());
+    Enter("Btn_NewMode");
+    const int money = PrefsUtils::Money();
+    Gm().OnWin();
+    Frames(1);
+    auto saved = engine::OpenPrefStore(Dir());
+    EXPECT_EQ(saved->GetInt("Level", 0), 2);
+    const int paid = saved->GetInt("Money", 0) - money;
+    EXPECT_GE(paid, 50);
+    EXPECT_LE(paid, 89);
+    EXPECT_EQ(Counter("CoinCounter"), std::to_string(money)) << "the counter ran ahead of the panel";
+    ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
+    Frames(1);
+    EXPECT_EQ(Panel().getMoney, paid);
+    EXPECT_EQ(Panel().money->text, std::to_string(paid));
+    EXPECT_EQ(PrefsUtils::Money(), money + paid) << "paid twice";
+    EXPECT_EQ(Counter("WinCoinCounter"), std::to_string(money + paid));
+}
+
+// A save whose level counter points at no level is repaired at start, so the board opens.
+class WinPanelBrokenCounter : public WinPanel {
+  protected:
+    void BeforeBuild() override { engine::Prefs::SetInt("Level", 0); }
+};
+
+TEST_F(WinPanelBrokenCounter, ALevelCounterOfZeroStillOpensABoard) {
+    Enter("Btn_NewMode");
+    EXPECT_EQ(PrefsUtils::Level1(), 1);
+    EXPECT_TRUE(engine::Log::Contains("saved \"Level\" was 0"));
+}
+
 // ---- pieces on their own ----
 
 class Pieces : public ::testing::Test {

@@ -2,6 +2,7 @@
 // use, the sold-out face, free coins for a video, input held while the highlight runs, and the
 // way out (close reloads the level with the skin, the win and Escape hide it).
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "app/assets/assets.h"
@@ -379,13 +380,15 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     PrefsUtils::Free(3);  // no gift item offer after the chest screen
     Coins(3000);
     OpenDuringTheWinningPour();
+    // The win pays its coins at once; the unlock's price comes off the rest.
+    const int winCoins = PrefsUtils::Money() - 3000;
     ASSERT_TRUE(Press("Btn_ShopTabDeco"));
     ASSERT_TRUE(Press("Btn_ShopRandom"));
     ASSERT_TRUE(Ui().isWaitRandom);
     ASSERT_TRUE(Until([&] { return !Ui().gameObject().activeSelf(); }, 2.f));
     // Cut short: the unlock stays paid and the flag stays set until the shop shows again.
     EXPECT_TRUE(Ui().isWaitRandom);
-    EXPECT_EQ(PrefsUtils::Money(), 0);
+    EXPECT_EQ(PrefsUtils::Money(), winCoins);
     EXPECT_EQ(PrefsUtils::CountGetDecoRandom(), 1);
     ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
     Frames(1);
@@ -419,4 +422,19 @@ TEST_F(Shop, ClosedWhileAWinIsPendingItLoadsNoLevel) {
     EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
 }
 
+}  // namespace
+
+namespace {
+// A saved unlock count near the int limit (a damaged save) keeps the price at the limit: it never
+// wraps to a negative price that would pay the player for buying.
+TEST(ShopPrice, SavedCountsNearTheLimitHoldThePriceThere) {
+    testenv::TestEnv env;
+    for (int count : {0, 1, 2'862'800, INT_MAX}) {
+        PrefsUtils::CountGetTubeRandom(count);
+        PrefsUtils::CountGetDecoRandom(count);
+        const long long expected = std::min<long long>(3000 + 750LL * count, INT_MAX);
+        EXPECT_EQ(decant::ShopUI::PriceOf(false), expected) << count;
+        EXPECT_EQ(decant::ShopUI::PriceOf(true), expected) << count;
+    }
+}
 }  // namespace

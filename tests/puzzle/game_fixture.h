@@ -41,11 +41,14 @@ using decant::Tube;
 
 using decant::Board;
 
-// Writes a device level file, which the lookup prefers over the packaged one.
+// Writes a packaged level into a resource folder of the test's own (below dir) and serves the
+// packaged levels from there. The mechanics tests use boards that are not whole levels, which the
+// game plays from its own package but never from a device file.
 inline void WriteLevel(const std::filesystem::path& dir, bool classic, int n, const Board& data,
                        const Board& require) {
     decant::LevelData level{decant::FromBoard(require), decant::FromBoard(data)};
-    auto folder = dir / (classic ? "Level_2_T" : "Level_2");
+    engine::Resources::SetRoot(dir / "res");
+    auto folder = dir / "res" / (classic ? "Level_2_T" : "Level_2");
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(engine::file::WriteAllText(folder / ("Level_" + std::to_string(n) + ".txt"),
                                            decant::SerializeLevelData(level)));

@@ -2,6 +2,10 @@
 // packaged level is reported and leaves an empty board that takes no input.
 #include "game_fixture.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace puzzletest {
 namespace {
 
@@ -77,6 +81,84 @@ TEST_F(BrokenLevels, BrokenPackagedLevelIsReportedAndLeavesNoBoardToPlay) {
     lm().LoadLevel(5);
     EXPECT_GT(lm().tubes.size(), 0u);
     EXPECT_TRUE(InputOpen());
+}
+
+struct DeviceCase {
+    const char* name;
+    int rule;  // rule variant in force
+    std::function<void(const std::filesystem::path&)> make;
+    const char* logged;  // why the packaged level is played instead
+};
+
+void Text(const std::filesystem::path& p, const std::string& text) {
+    ASSERT_TRUE(engine::file::WriteAllText(p, text));
+}
+
+std::string LevelText(const Board& data, const Board& require) {
+    return decant::SerializeLevelData({decant::FromBoard(require), decant::FromBoard(data)});
+}
+
+const Board kEmpty4 = Board(4, std::vector<int32_t>(4, 0));
+
+// A device level the player could never get past, or a file that is no level at all, is not
+// played: the packaged level is, and the log says why. Nothing hangs on a pipe or a huge file.
+TEST_F(BrokenLevels, DeviceFilesThatCannotBeWonOrAreNoLevelFallBackToThePackagedOne) {
+    const std::vector<DeviceCase> cases = {
+        {"already won", 2,
+         [](auto& p) {
+             Text(p, LevelText({{1, 1, 1, 1}, {2, 2, 2, 2}, {0, 0, 0, 0}}, kEmpty4));
+         },
+         "won before the first pour"},
+        {"a single full tube", 2,
+         [](auto& p) {
+             Text(p, LevelText({{3, 3, 3, 3}}, kEmpty4));
+         },
+         "won before the first pour"},
+        {"colours that cannot fill whole tubes", 2,
+         [](auto& p) {
+             Text(p, LevelText({{1, 2, 0, 0}, {2, 1, 0, 0}, {0, 0, 0, 0}}, kEmpty4));
+         },
+         "can never be won"},
+        {"a required pattern the board cannot reach", 0,
+         [](auto& p) {
+             Text(p, LevelText({{1, 1, 2, 2}, {2, 2, 1, 1}, {0, 0, 0, 0}},
+                               {{1, 1, 1, 1}, {3, 3, 3, 3}, {0, 0, 0, 0}}));
+         },
+         "can never be won"},
+        {"far larger than a level", 2,
+         [](auto& p) {
+             Text(p, std::string(decant::kMaxLevelFileBytes, ' ') +
+                         LevelText({{1, 2, 1, 2}, {2, 1, 2, 1}, {0, 0, 0, 0}}, kEmpty4));
+         },
+         "bytes, more than the"},
+        {"a pipe", 2, [](auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder", 2, [](auto& p) { std::filesystem::create_directories(p); }, "not a regular file"},
+    };
+    auto packaged = engine::Resources::LoadText("Level_2/Level_5");
+    ASSERT_TRUE(packaged);
+    const Board expected = decant::ToBoard(decant::ParseLevelData(*packaged).level->data);
+    const auto path = dataDir / "Level_2" / "Level_5.txt";
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir / "Level_2");
+        std::filesystem::create_directories(dataDir / "Level_2");
+        c.make(path);
+        engine::Log::Clear();
+        Enter(false, 5, c.rule);
+        EXPECT_EQ(decant::ToBoard(lm().leveData.data), expected);
+        EXPECT_TRUE(engine::Log::Contains(c.logged));
+        EXPECT_TRUE(engine::Log::Contains("using the packaged level instead"));
+        EXPECT_FALSE(gm().IsWait());
+    }
+    // A device level that can be won replaces the packaged one.
+    std::filesystem::remove_all(dataDir / "Level_2");
+    std::filesystem::create_directories(dataDir / "Level_2");
+    const Board mine = {{1, 2, 1, 2}, {2, 1, 2, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    Text(path, LevelText(mine, kEmpty4));
+    engine::Log::Clear();
+    Enter(false, 5);
+    EXPECT_EQ(decant::ToBoard(lm().leveData.data), mine);
+    EXPECT_FALSE(engine::Log::Contains("packaged level instead"));
 }
 
 TEST_F(BrokenLevels, AReloadRestoresTheStartingArrangement) {

@@ -10,7 +10,9 @@ using decant::SessionState;
 class SessionStates : public GameTest {
   protected:
     void Load(const Board& data, int n = 5) {
-        WriteLevel(dataDir, false, n, data, Board(data.size(), std::vector<int32_t>(4, 0)));
+        // This level and the next one.
+        for (int k : {n, n + 1})
+            WriteLevel(dataDir, false, k, data, Board(data.size(), std::vector<int32_t>(4, 0)));
         Enter(false, n);
         ASSERT_EQ(lm().tubes.size(), data.size());
     }

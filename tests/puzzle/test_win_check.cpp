@@ -37,7 +37,7 @@ TEST_F(WinCheck, ThreeRequiredEntriesWinAndTwoDoNot) {
 }
 
 TEST_F(WinCheck, APartlyFilledTubeBlocksTheWin) {
-    Load({{1, 1, 1, 0}, {2, 2, 2, 2}, {0, 0, 0, 1}}, kEmpty3);
+    Load({{1, 1, 1, 0}, {2, 2, 2, 2}, {1, 0, 0, 0}}, kEmpty3);
     (*T(2).tubeColors) = {0, 0, 0, 0};
     EXPECT_FALSE(lm().CheckWin(&T(1)));
 }
@@ -84,6 +84,7 @@ TEST_F(WinCheck, NoWinWhileTheCameraIsNotAtThePlayView) {
 
 TEST_F(WinCheck, WinSequenceSetsWaitThenApplauseThenWinScreen) {
     Load({{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);
+    WriteLevel(dataDir, false, 6, {{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);  // the next one
     const int level = PrefsUtils::Level1();
     Pour(1, 0);
     ASSERT_TRUE(gm().IsWin());

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -451,4 +452,69 @@ TEST_F(PrefsUtilsTest, ProgressSurvivesARestartWithTheFileStore) {
     EXPECT_EQ(PrefsUtils::Level(), 2);
     EXPECT_EQ(PrefsUtils::CurrentLevel1(), 2);
     EXPECT_EQ(PrefsUtils::LevelUrl(), "http://127.0.0.1/p");
+}
+
+namespace {
+struct RepairCase {
+    const char* name;
+    bool classic;
+    int file;    // saved level file number
+    int shown;   // saved shown number
+    int lo, hi;  // where the file number must end, inclusive
+    int shownAfter;
+};
+}  // namespace
+
+// A saved file number with no level behind it is brought back into what the advance rule allows;
+// a sound one is left alone. The fixture's pack: levels 1..150 classic, 1..100 new mode.
+TEST_F(LevelAdvance, OutOfRangeSavedCountersAreRepairedAtStart) {
+    for (int n = 1; n <= 150; ++n) PackagedLevel("Level_2_T", n);
+    for (int n = 1; n <= 100; ++n) PackagedLevel("Level_2", n);
+    const std::vector<RepairCase> cases = {
+        {"zero follows the shown number", true, 0, 7, 7, 7, 7},
+        {"negative follows the shown number", false, -5, 12, 12, 12, 12},
+        {"lowest int", true, INT_MIN, 3, 3, 3, 3},
+        {"beyond the classic pack", false, 151, 151, 50, 149, 151},
+        {"beyond the new pack", true, 5000, 40, 40, 40, 40},
+        {"highest int with the shown number far past the pack", true, INT_MAX, 900, 50, 99, 900},
+        {"shown number below 1 too", true, 0, -3, 1, 1, 1},
+        {"a sound counter is left alone", false, 88, 200, 88, 88, 200},
+    };
+    for (const RepairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Install(engine::MakeMemoryPrefStore());
+        engine::Log::Clear();
+        const char* fileKey = c.classic ? "Level2" : "Level";
+        const char* shownKey = c.classic ? "CurrentLevel2" : "CurrentLevel";
+        Prefs::SetInt(fileKey, c.file);
+        Prefs::SetInt(shownKey, c.shown);
+        PrefsUtils::RepairLevelCounters();
+        const int file = Prefs::GetInt(fileKey, -1);
+        EXPECT_GE(file, c.lo);
+        EXPECT_LE(file, c.hi);
+        EXPECT_TRUE(LevelFiles::Exists(c.classic ? Mode::Classic : Mode::New, file));
+        EXPECT_EQ(Prefs::GetInt(shownKey, -1), c.shownAfter);
+        const bool repaired = c.file != file;
+        EXPECT_EQ(engine::Log::Contains("saved \"" + std::string(fileKey) + "\" was"), repaired);
+    }
+}
+
+// Near the int limit money and counters stop there instead of overflowing.
+TEST_F(LevelAdvance, MoneyAndCountersSaturateAtTheIntLimit) {
+    PackagedLevel("Level_2", 5);
+    Prefs::SetInt("Money", INT_MAX - 10);
+    PrefsUtils::AddMoney(89, "win");
+    EXPECT_EQ(PrefsUtils::Money(), INT_MAX);
+    PrefsUtils::AddMoney(-5, "shop");
+    EXPECT_EQ(PrefsUtils::Money(), INT_MAX - 5);
+    Prefs::SetInt("Money", INT_MIN + 1);
+    PrefsUtils::AddMoney(-100, "shop");
+    EXPECT_EQ(PrefsUtils::Money(), INT_MIN);
+
+    PrefsUtils::checkmode(true);
+    Prefs::SetInt("CurrentLevel", INT_MAX);
+    Prefs::SetInt("Level", 4);
+    PrefsUtils::Level1(decant::SaturatingAdd(PrefsUtils::Level1(), 1));
+    EXPECT_EQ(PrefsUtils::CurrentLevel2(), INT_MAX);
+    EXPECT_EQ(PrefsUtils::Level1(), 5);
 }

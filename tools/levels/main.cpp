@@ -4,16 +4,21 @@
 //   solve FILE [--mode classic|new] [--rule N]   prints the fewest pours
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/resources.h"
+#include "puzzle/level_check.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_generator.h"
 #include "puzzle/palette.h"
@@ -81,7 +86,13 @@ int Generate(std::vector<std::string> args) {
     const auto out = Option(args, "--out");
     if (!seed || !args.empty()) return Usage();
     const fs::path root = out ? fs::path(*out) : SourceResources();
-    const uint64_t seedValue = std::strtoull(seed->c_str(), nullptr, 10);
+    uint64_t seedValue = 0;
+    const auto parsed = std::from_chars(seed->data(), seed->data() + seed->size(), seedValue);
+    if (seed->empty() || parsed.ec != std::errc() || parsed.ptr != seed->data() + seed->size()) {
+        std::fprintf(stderr, "--seed takes a whole number from 0 to %llu, not \"%s\"\n",
+                     static_cast<unsigned long long>(UINT64_MAX), seed->c_str());
+        return 2;
+    }
     const int total = PackLevelCount(PlayMode::Classic) + PackLevelCount(PlayMode::New);
     Progress bar(total);
     int done = 0;
@@ -134,9 +145,10 @@ std::string CheckRequire(const LevelData& level) {
 
 Row VerifyFile(PlayMode mode, int number, const fs::path& file) {
     Row row{mode, number, "", 0, 0, {}};
-    const auto text = engine::file::ReadAllText(file);
+    std::string why;
+    const auto text = engine::file::ReadRegularFile(file, kMaxLevelFileBytes, &why);
     if (!text) {
-        row.failure = "missing " + file.string();
+        row.failure = file.string() + ": " + why;
         return row;
     }
     auto parsed = ParseLevelData(*text);
@@ -155,6 +167,11 @@ Row VerifyFile(PlayMode mode, int number, const fs::path& file) {
         row.failure = why;
         return row;
     }
+    // The game plays a level from the device only when this check passes; the pack is held to it too.
+    if (WinCheck check = CheckWinnable(*parsed.level, PackRules(mode)); !check.why.empty()) {
+        row.failure = "cannot be won: " + check.why;
+        return row;
+    }
     SolverOptions options;
     options.rules = PackRules(mode);
     row.result = Solve(board, options);
@@ -169,16 +186,25 @@ int Verify(std::vector<std::string> args) {
     if (args.size() != 1) return Usage();
     const fs::path root = args[0];
     std::vector<std::pair<PlayMode, int>> todo;
+    std::vector<std::string> strays;  // files named like levels that no level number can reach
     for (PlayMode mode : {PlayMode::Classic, PlayMode::New}) {
-        // Every number the game asks for, and any extra file beyond it.
-        int last = PackLevelCount(mode);
+        // Every number the game asks for, and the level files there are beyond it (not the numbers
+        // in between: a file named Level_2000000000.txt is one file, not two billion).
+        std::set<int> numbers;
+        for (int n = 1; n <= PackLevelCount(mode); ++n) numbers.insert(n);
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(root / PackFolder(mode), ec)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".txt")
-                last = std::max(last, std::atoi(name.c_str() + 6));
+            if (name.rfind("Level_", 0) != 0 || entry.path().extension() != ".txt") continue;
+            const std::string digits = entry.path().stem().string().substr(6);
+            int n = 0;
+            const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || n < 1)
+                strays.push_back(std::string(ModeName(mode)) + " " + name);
+            else
+                numbers.insert(n);
         }
-        for (int n = 1; n <= last; ++n) todo.emplace_back(mode, n);
+        for (int n : numbers) todo.emplace_back(mode, n);
     }
     Progress bar(static_cast<int>(todo.size()));
     int done = 0, failed = 0, proven = 0, hardest = 0;
@@ -207,9 +233,14 @@ int Verify(std::vector<std::string> args) {
         std::printf("%-8s %5d %6d %8d %6d %-8s %9zu\n", ModeName(mode), n, row.tubes, row.colours, pours,
                     optimal ? "optimal" : "feasible", row.result.nodes);
     }
+    for (const std::string& stray : strays) {
+        ++failed;
+        std::printf("FAIL: %s is named like a level but has no level number the game can ask for\n",
+                    stray.c_str());
+    }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    const int total = static_cast<int>(todo.size());
+    const int total = static_cast<int>(todo.size() + strays.size());
     std::printf(
         "%d levels: %d solvable, %d proven optimal, %d failed; most pours %d (%s); %zu nodes in %.0f ms\n",
         total, total - failed, proven, failed, hardest, hardestName.c_str(), nodes, ms);
@@ -230,9 +261,10 @@ int SolveFile(std::vector<std::string> args) {
         else
             return Usage();
     }
-    const auto text = engine::file::ReadAllText(file);
+    std::string why;
+    const auto text = engine::file::ReadRegularFile(file, kMaxLevelFileBytes, &why);
     if (!text) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "cannot read %s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
     auto parsed = ParseLevelData(*text);
@@ -249,6 +281,10 @@ int SolveFile(std::vector<std::string> args) {
     if (rule) options.rules.Mode = std::atoi(rule->c_str());
     if (options.rules.Mode < 0 || options.rules.Mode > 3) return Usage();
     options.require = ToBoard(parsed.level->requireData);
+    if (IsSolved(ToBoard(parsed.level->data), options.rules.Mode, options.require)) {
+        std::fprintf(stderr, "%s: won before the first pour; not a level to play\n", file.c_str());
+        return 1;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     const SolveResult r = Solve(ToBoard(parsed.level->data), options);
     const double ms =
@@ -264,6 +300,8 @@ int SolveFile(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails and is reported, instead of killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
