@@ -1,13 +1,16 @@
 // Frame cost at the board during pours: the real game scene at 540x960 offscreen (Mesa's llvmpipe
 // where there is no GPU), the autoplay bot pouring through taps, Tick + Render timed per frame.
 // Only frames while a pour runs are timed; the frames between pours step untimed.
+// BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Render.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
@@ -24,6 +27,118 @@
 #include "puzzle/level_manager.h"
 
 namespace {
+thread_local bool tCounting = false;
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// The replacements below pair malloc with free; GCC, inlining them at a new/delete pair, sees only
+// operator new against free and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+// Every allocation of the program passes here; only those of a thread inside a counted span count.
+void* operator new(std::size_t n) {
+    if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return ::operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// The game scene in an offscreen window with the bot playing; `frame(counted)` steps one frame.
+struct PlayingScene {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Scene> scene;
+    decant::GameSceneRefs refs;
+    std::unique_ptr<decant::Autoplay> bot;
+    long renderAllocations = 0, tickAllocations = 0;
+
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::Log::SetEcho(engine::Log::Echo::Silent);
+        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        dir = std::filesystem::temp_directory_path() / ("decant_bench_render_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Resources::SetPersistentDataPath(dir);
+        engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
+        engine::Random::Seed(5);
+        engine::Prefs::SetInt("Level", 21);  // new mode: seven tubes of five colours
+        window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 540, .height = 960});
+        if (!window) return false;
+        decant::assets::InstallArt();
+        scene = std::make_unique<engine::Scene>();
+        scene->SetScreenSize(window->Width(), window->Height());
+        decant::BuildGameScene(*scene, refs);
+        bot = std::make_unique<decant::Autoplay>(*scene, refs,
+                                                 decant::AutoplayOptions{.levels = -1, .classic = false});
+        return true;
+    }
+    bool Frame() {
+        if (!bot->Step()) return false;
+        const long a0 = gAllocations.load();
+        tCounting = true;
+        scene->Tick(1.f / 60.f);
+        tCounting = false;
+        const long a1 = gAllocations.load();
+        tCounting = true;
+        window->Render(*scene);
+        tCounting = false;
+        tickAllocations += a1 - a0;
+        renderAllocations += gAllocations.load() - a1;
+        return true;
+    }
+    static bool Pouring() { return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove(); }
+    ~PlayingScene() {
+        bot.reset();
+        scene.reset();
+        window.reset();
+        engine::SystemTimers::StopAllForShutdown();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// After 120 warm-up frames (caches, buffers and scratch have grown), the allocations of Render
+// per drawn frame, over pours, level loads and win panels alike. The Tick's are shown beside them.
+void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
+    PlayingScene g;
+    if (!g.Open()) {
+        state.SkipWithError("no GL ES 3 context (SDL offscreen + Mesa)");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        if (!g.Frame()) break;
+    g.renderAllocations = g.tickAllocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        if (!g.Frame()) {
+            state.SkipWithError("the bot stopped playing");
+            break;
+        }
+        ++frames;
+    }
+    state.counters["render_allocs_per_frame"] = double(g.renderAllocations) / double(std::max(frames, 1L));
+    state.counters["tick_allocs_per_frame"] = double(g.tickAllocations) / double(std::max(frames, 1L));
+}
+BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_PourFrame540x960(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

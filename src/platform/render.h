@@ -93,6 +93,9 @@ class Renderer : public Component {
   public:
     bool enabled = true;
     int sortingOrder = 0;
+    // Its motion is ambient (breathing, an idle fidget, a slow backdrop): when nothing else on
+    // screen changes, a window redraws it at a lower rate instead of every frame.
+    bool ambient = false;
 };
 
 class MeshRenderer : public Renderer {

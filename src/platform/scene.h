@@ -44,6 +44,9 @@ class Scene {
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     template <class T>
     std::vector<T*> FindAll(IncludeInactive inc = IncludeInactive::No) const;
+    // The same into a vector the caller keeps, so a per-frame walk allocates nothing once it grew.
+    template <class T>
+    void FindAll(std::vector<T*>& out, IncludeInactive inc = IncludeInactive::No) const;
 
     // Runs Awake/OnEnable of behaviours whose objects are active and not yet awoken; the scene
     // builder calls it once after wiring, and every frame does too.
@@ -109,11 +112,14 @@ class Scene {
 template <class T>
 std::vector<T*> Scene::FindAll(IncludeInactive inc) const {
     std::vector<T*> out;
-    for (const auto& r : roots_) {
-        auto v = r->GetComponentsInChildren<T>(inc);
-        out.insert(out.end(), v.begin(), v.end());
-    }
+    FindAll(out, inc);
     return out;
+}
+
+template <class T>
+void Scene::FindAll(std::vector<T*>& out, IncludeInactive inc) const {
+    out.clear();
+    for (const auto& r : roots_) r->Collect(out, inc);
 }
 
 template <class T>

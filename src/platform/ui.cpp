@@ -50,32 +50,45 @@ void Button::Click() {
 }
 
 namespace {
-void CollectDraw(GameObject& o, std::vector<UIElement*>& out) {
-    if (!o.activeSelf()) return;
-    for (const auto& c : o.Components())
-        if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) out.push_back(e);
-    std::vector<GameObject*> kids;
-    for (const auto& ch : o.Children()) kids.push_back(ch.get());
-    std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
-        auto* ea = a->GetComponent<UIElement>();
-        auto* eb = b->GetComponent<UIElement>();
-        return (ea ? ea->order : 0) < (eb ? eb->order : 0);
-    });
-    for (GameObject* k : kids) CollectDraw(*k, out);
+int DrawOrder(const GameObject* o) {
+    auto* e = o->GetComponent<UIElement>();
+    return e ? e->order : 0;
+}
+
+// Siblings go onto `stack` from `base`, ordered by their element's order (stable: equal orders
+// keep their child order), are walked, and are taken off again.
+void CollectDraw(std::vector<UIElement*>& out, std::vector<GameObject*>& stack, size_t base) {
+    for (size_t i = base + 1; i < stack.size(); ++i) {
+        GameObject* x = stack[i];
+        const int ox = DrawOrder(x);
+        size_t j = i;
+        for (; j > base && DrawOrder(stack[j - 1]) > ox; --j) stack[j] = stack[j - 1];
+        stack[j] = x;
+    }
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject& o = *stack[i];
+        if (!o.activeSelf()) continue;
+        for (const auto& c : o.Components())
+            if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) out.push_back(e);
+        for (const auto& ch : o.Children()) stack.push_back(ch.get());
+        CollectDraw(out, stack, end);
+    }
+    stack.resize(base);
 }
 }  // namespace
 
 std::vector<UIElement*> UI::DrawList() const {
     std::vector<UIElement*> out;
-    std::vector<GameObject*> roots;
-    for (const auto& r : scene_.Roots()) roots.push_back(r.get());
-    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-        auto* ea = a->GetComponent<UIElement>();
-        auto* eb = b->GetComponent<UIElement>();
-        return (ea ? ea->order : 0) < (eb ? eb->order : 0);
-    });
-    for (GameObject* r : roots) CollectDraw(*r, out);
+    DrawList(out);
     return out;
+}
+
+void UI::DrawList(std::vector<UIElement*>& out) const {
+    out.clear();
+    drawStack_.clear();
+    for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
+    CollectDraw(out, drawStack_, 0);
 }
 
 UIElement* UI::HitTest(glm::vec2 p) const {

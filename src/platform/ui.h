@@ -104,6 +104,8 @@ class UI {
     UIElement* HitTest(glm::vec2 screen) const;
     // Every active element in draw order (back to front).
     std::vector<UIElement*> DrawList() const;
+    // The same into a vector the caller keeps (the renderer's per-frame walk allocates nothing).
+    void DrawList(std::vector<UIElement*>& out) const;
     // Tests and bots: the screen centre of the active button with that object name, if any.
     std::optional<glm::vec2> ButtonPoint(std::string_view objectName) const;
 
@@ -111,6 +113,7 @@ class UI {
     Scene& scene_;
     Button* pressed_ = nullptr;
     ObjectId pressedId_;
+    mutable std::vector<GameObject*> drawStack_;  // siblings being walked, reused between frames
 };
 
 }  // namespace engine

@@ -133,6 +133,7 @@ void LevelManager::LoadLevel(int lvID) {
         complete = {};
         if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
         if (tutTap) tutTap->SetActive(false);
+        ParkSpareTubes();
         if (GameManager::Instance) GameManager::Instance->LevelMissing();
         SetLevelText();
         LevelPlayable(false);
@@ -151,6 +152,8 @@ void LevelManager::LoadLevel(int lvID) {
         engine::Log::Error(std::string("LevelManager: level ") + std::to_string(lvID) +
                            " is malformed: " + e.what());
     }
+    // What this board did not take waits, reset and out of sight, for a bigger one.
+    ParkSpareTubes();
     PlaceHand();
 
     const int shown = PrefsUtils::CurrentShownLevel();
@@ -164,10 +167,12 @@ bool LevelManager::isMove() const {
 
 void LevelManager::ClearBoard() {
     auto& sc = scene();
-    // Killing the tweens first: a pour that was running ends here, not on the next board.
+    // The board's tubes are kept for the next board (BuildBoard resets and reuses them, and
+    // ParkSpareTubes resets and hides what it leaves); their tweens stop here, so a pour that was
+    // running ends with this board.
     for (Tube* t : tubes) {
         sc.tweens().KillObject(t->gameObject().Id());
-        sc.Destroy(t->gameObject());
+        spareTubes_.emplace_back(t);
     }
     // Every required tube goes, also when the pattern had more of them than the board has tubes.
     for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
@@ -211,13 +216,46 @@ void LevelManager::BuildBoard() {
     }
     const int m = static_cast<int>(leveData.data.size());
     for (int k = 0; k < m; ++k) {
-        engine::GameObject& obj = sc.Instantiate(tubeTemplates[skin - 1], board);
-        Tube* t = obj.GetComponent<Tube>();
-        if (!t) continue;
+        Tube* t = TakeSpareTube(skin, *board);
+        if (!t) {
+            engine::GameObject& obj = sc.Instantiate(tubeTemplates[skin - 1], board);
+            t = obj.GetComponent<Tube>();
+            if (!t) continue;
+            t->RecordFresh();
+        }
         t->tubeColors = leveData.data[k]._items;
-        obj.transform().LocalPosition(BoardPosition(k, m));
+        t->transform().LocalPosition(BoardPosition(k, m));
         t->Init(true);
         tubes.push_back(t);
+    }
+}
+
+Tube* LevelManager::TakeSpareTube(int skin, engine::GameObject& board) {
+    if (skin != spareSkin_) {
+        // Another skin: the kept tubes are of the old one.
+        for (const auto& w : spareTubes_)
+            if (Tube* t = w.Get()) scene().Destroy(t->gameObject());
+        spareTubes_.clear();
+        spareSkin_ = skin;
+    }
+    while (!spareTubes_.empty()) {
+        // In board order, so a reused board lists its tubes as a fresh one does.
+        Tube* t = spareTubes_.front().Get();
+        spareTubes_.erase(spareTubes_.begin());
+        if (!t || t->gameObject().Parent() != &board) continue;
+        t->ResetToFresh();
+        t->gameObject().SetActive(true);
+        return t;
+    }
+    return nullptr;
+}
+
+void LevelManager::ParkSpareTubes() {
+    std::erase_if(spareTubes_, [](const engine::Weak<Tube>& w) { return !w.Get(); });
+    for (const auto& w : spareTubes_) {
+        Tube* t = w.Get();
+        t->ResetToFresh();
+        t->gameObject().SetActive(false);
     }
 }
 

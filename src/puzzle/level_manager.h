@@ -90,6 +90,13 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     void Update() override;
 
   private:
+    // Board tubes of the last levels, kept for the next load (reset, not rebuilt from the template);
+    // those the board does not use wait inactive.
+    std::vector<engine::Weak<Tube>> spareTubes_;
+    int spareSkin_ = 0;
+    Tube* TakeSpareTube(int skin, engine::GameObject& board);
+    void ParkSpareTubes();
+
     struct PourContext {
         engine::Weak<Tube> source;
         engine::Weak<Tube> tube;  // the target

@@ -41,6 +41,48 @@ void Tube::Awake() {
     SetShadowDown();
 }
 
+void Tube::RecordFresh() {
+    freshPoses_.clear();
+    freshMaterials_.clear();
+    freshSprites_.clear();
+    auto walk = [this](auto& self, engine::GameObject& o) -> void {
+        auto& t = o.transform();
+        freshPoses_.push_back({&o, o.activeSelf(), t.LocalPosition(), t.LocalScale(), t.LocalRotation()});
+        if (auto* sr = o.GetComponent<engine::SpriteRenderer>())
+            freshSprites_.push_back({sr, sr->sprite, sr->color, sr->size});
+        for (const auto& c : o.Children()) self(self, *c);
+    };
+    walk(walk, gameObject());
+    for (auto* r : allMesh)
+        for (auto& m : r->sharedMaterials)
+            if (m) freshMaterials_.emplace_back(m.get(), *m);
+}
+
+void Tube::ResetToFresh() {
+    auto& tweens = scene().tweens();
+    for (const FreshPose& f : freshPoses_) {
+        tweens.KillObject(f.object->Id());
+        auto& t = f.object->transform();
+        t.LocalPosition(f.position);
+        t.LocalRotation(f.rotation);
+        t.LocalScale(f.scale);
+        if (f.object != &gameObject()) f.object->SetActive(f.active);
+    }
+    for (auto& [m, fresh] : freshMaterials_) *m = fresh;
+    for (const FreshSprite& f : freshSprites_) {
+        f.renderer->sprite = f.sprite;
+        f.renderer->color = f.color;
+        f.renderer->size = f.size;
+    }
+    for (auto* p : {fx, fxComplete})
+        if (p) {
+            p->Stop();
+            p->Clear();
+        }
+    if (tick) tick->id = -1;
+    SetShadowDown();
+}
+
 void Tube::OnEnable() {
     if (LevelManager::Instance) character = LevelManager::Instance->character;
 }

@@ -54,11 +54,32 @@ class Tube : public engine::Behaviour {
     void SetReComplete(int id);
     void SetShadowUp();
     void SetShadowDown();
+    // Board tubes are kept from one level to the next: RecordFresh notes the state a fresh copy of
+    // its template has (call it before anything changes the tube), ResetToFresh brings a kept tube
+    // back to it: its tweens killed, its objects' poses and active flags, its materials, its effects.
+    void RecordFresh();
+    void ResetToFresh();
 
     void Awake() override;
     void OnEnable() override;
 
   private:
+    struct FreshPose {
+        engine::GameObject* object;
+        bool active;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+    };
+    std::vector<FreshPose> freshPoses_;
+    struct FreshSprite {
+        engine::SpriteRenderer* renderer;
+        engine::SpritePtr sprite;
+        glm::vec4 color;
+        glm::vec2 size;
+    };
+    std::vector<std::pair<engine::Material*, engine::Material>> freshMaterials_;
+    std::vector<FreshSprite> freshSprites_;
+
     void SetColourTextures();
     float FillHeight(int layers) const;
 };

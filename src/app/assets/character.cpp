@@ -21,6 +21,12 @@ class CharacterMotion : public engine::Behaviour {
         float t = animator->StateTime();
         clock_ += engine::Time::deltaTime();
         const std::string& s = animator->CurrentState();
+        // At rest the figure only breathes and fidgets: ambient motion, redrawn at a lower rate.
+        // Its reactions to the game keep every frame.
+        const bool ambient = s == "idle" || s == "longidle";
+        if (parts_.empty())
+            parts_ = gameObject().GetComponentsInChildren<engine::MeshRenderer>(engine::IncludeInactive::Yes);
+        for (auto* r : parts_) r->ambient = ambient;
         // Breathing settles within a second of the idle state, so an idle board stops redrawing.
         const float breath = s == "idle" ? 0.025f * std::max(0.f, 1.f - t) : 0.025f;
         float breathe = 1.f + breath * std::sin(clock_ * 2.2f);
@@ -56,6 +62,7 @@ class CharacterMotion : public engine::Behaviour {
 
   private:
     float clock_ = 0.f;
+    std::vector<engine::MeshRenderer*> parts_;
 };
 
 engine::GameObject& Part(engine::Scene& scene, engine::GameObject& parent, const char* name,

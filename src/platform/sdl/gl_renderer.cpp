@@ -135,8 +135,8 @@ Renderer::~Renderer() {
 
 // ---- targets and caches ------------------------------------------------------------------------
 
-void Renderer::EnsureTargets(int w, int h) {
-    if (w == w_ && h == h_ && fbo_) return;
+bool Renderer::EnsureTargets(int w, int h) {
+    if (w == w_ && h == h_ && fbo_) return false;
     GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
@@ -160,6 +160,7 @@ void Renderer::EnsureTargets(int w, int h) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the offscreen render target is incomplete");
+    return true;
 }
 
 Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
@@ -193,6 +194,15 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     g.count = GLsizei(m->indices.size());
+    glm::vec3 lo = m->positions.front(), hi = lo;
+    for (const glm::vec3& p : m->positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    g.lo = lo;
+    g.hi = hi;
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
     return &(meshes_[m.get()] = g);
 }
 
@@ -216,9 +226,14 @@ GLuint Renderer::TextureFor(const TexturePtr& t) {
 
 const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
     // With the symbol option on, a sprite that has a symbol variant ("colour_3+sym") shows it.
-    std::string key = symbols_ ? name + "+sym" : name;
-    auto it = sprites_.find(key);
+    const std::string* keyp = &name;
+    if (symbols_) {
+        spriteKey_.assign(name).append("+sym");
+        keyp = &spriteKey_;
+    }
+    auto it = sprites_.find(*keyp);
     if (it != sprites_.end()) return it->second;
+    const std::string key = *keyp;
     SpriteImage img;
     GpuSprite s;
     if (!SpriteArt::Paint(key, img) && !(key != name && SpriteArt::Paint(name, img))) {
@@ -242,39 +257,56 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
 
 // ---- the world pass ----------------------------------------------------------------------------
 
-struct Renderer::Item {
-    enum Kind { MeshK, SpriteK, ParticlesK } kind;
-    int queue;
-    float distance;
-    const MeshRenderer* mesh = nullptr;
-    const Material* material = nullptr;
-    const SpriteRenderer* sprite = nullptr;
-    const ParticleSystem* particles = nullptr;
-};
-
-void Renderer::Draw(Scene& scene, int w, int h, bool toScreen) {
+void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
-    EnsureTargets(w, h);
+    const bool fresh = EnsureTargets(w, h);
+    quadCursor_ = 0;
+    scene.FindAll(cams_);
+    std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
+    for (size_t i = 1; i < cams_.size(); ++i)
+        for (size_t j = i; j > 0 && cams_[j]->depth < cams_[j - 1]->depth; --j)
+            std::swap(cams_[j], cams_[j - 1]);
+    // Overlay cameras draw after the UI.
+    overlays_.clear();
+    for (Camera* c : cams_)
+        if (c->overlay) overlays_.push_back(c);
+    std::erase_if(cams_, [](Camera* c) { return c->overlay; });
+    scene.FindAll(meshRenderers_);
+    scene.FindAll(spriteRenderers_);
+
+    const PixelRect ambientNow = AmbientRect();
+    clip_ = {0, 0, w, h};
+    if (region == Region::Ambient && !fresh) {
+        // Where the ambient renderers were and are: every pixel that can differ from the last frame.
+        clip_ = {std::min(ambientRect_.x0, ambientNow.x0), std::min(ambientRect_.y0, ambientNow.y0),
+                 std::max(ambientRect_.x1, ambientNow.x1), std::max(ambientRect_.y1, ambientNow.y1)};
+        if (ambientRect_.x1 <= ambientRect_.x0 || ambientRect_.y1 <= ambientRect_.y0) clip_ = ambientNow;
+        if (ambientNow.x1 <= ambientNow.x0 || ambientNow.y1 <= ambientNow.y0) clip_ = ambientRect_;
+    }
+    ambientRect_ = ambientNow;
+    const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
+    const bool partial = cw < w || ch < h;
+
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, w, h);
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip_.x0, clip_.y0, cw, ch);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(0.55f, 0.75f, 0.95f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-
-    std::vector<Camera*> cams, overlays;
-    for (Camera* c : scene.FindAll<Camera>())
-        if (c->isActiveAndEnabled()) (c->overlay ? overlays : cams).push_back(c);
-    auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
-    std::stable_sort(cams.begin(), cams.end(), byDepth);
-    std::stable_sort(overlays.begin(), overlays.end(), byDepth);
-    for (size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], i == 0);
+    for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
     DrawUI(scene);
-    for (Camera* c : overlays) DrawCamera(scene, *c, false);
+    for (Camera* c : overlays_) DrawCamera(scene, *c, false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
+                      clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (partial) glDisable(GL_SCISSOR_TEST);
     if (toScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -298,32 +330,70 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     auto visible = [&](const GameObject& o) { return (cam.cullingMask >> (o.Layer() & 31)) & 1u; };
+    // The view frustum's planes (inward normals): a mesh whose bounding sphere lies wholly outside
+    // one of them would draw no pixel, and on a software rasterizer its vertices are shaded on the
+    // main thread all the same.
+    // On a partial frame the sides are those of the redrawn rectangle.
+    glm::vec4 planes[6];
+    {
+        glm::mat4 t = glm::transpose(viewProj);
+        const float lo[2] = {2.f * float(clip_.x0) / float(w_) - 1.f,
+                             2.f * float(clip_.y0) / float(h_) - 1.f};
+        const float hi[2] = {2.f * float(clip_.x1) / float(w_) - 1.f,
+                             2.f * float(clip_.y1) / float(h_) - 1.f};
+        for (int i = 0; i < 2; ++i) {
+            planes[2 * i] = t[i] - lo[i] * t[3];
+            planes[2 * i + 1] = hi[i] * t[3] - t[i];
+        }
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& pl : planes) pl /= std::max(glm::length(glm::vec3(pl)), 1e-12f);
+    }
+    auto inFrustum = [&](const MeshRenderer& mr) {
+        const GpuMesh* g = MeshFor(mr.mesh);
+        if (!g) return false;
+        const glm::mat4& model = mr.transform().LocalToWorldMatrix();
+        glm::vec3 c(model * glm::vec4(g->centre, 1.f));
+        float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+        float r = g->radius * k * 1.01f + 1e-3f;
+        for (const glm::vec4& pl : planes)
+            if (glm::dot(glm::vec3(pl), c) + pl.w < -r) return false;
+        return true;
+    };
     auto dist = [&](const GameObject& o) {
         glm::vec3 p = o.transform().Position();
         return glm::length(p - camPos);
     };
-    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
-        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh) continue;
+    for (MeshRenderer* mr : meshRenderers_) {
+        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh || !inFrustum(*mr)) continue;
         for (const MaterialPtr& m : mr->sharedMaterials)
-            if (m) items.push_back({Item::MeshK, m->renderQueue, dist(mr->gameObject()), mr, m.get()});
+            if (m)
+                items.push_back(
+                    {Item::MeshK, m->renderQueue, dist(mr->gameObject()), items.size(), mr, m.get()});
     }
-    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>())
-        if (auto look = LookOf(*sr); look && ((cam.cullingMask >> (look->layer & 31)) & 1u))
+    for (SpriteRenderer* sr : spriteRenderers_)
+        if (auto look = LookOf(*sr); look && visible(sr->gameObject()))
             items.push_back({Item::SpriteK, kSpriteQueue + look->sortingOrder, dist(sr->gameObject()),
-                             nullptr, nullptr, sr});
-    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>())
+                             items.size(), nullptr, nullptr, sr});
+    scene.FindAll(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_)
         if (!ps->Particles().empty() && visible(ps->gameObject())) {
             int q = ps->material && ps->material->renderQueue >= 3000 ? ps->material->renderQueue
                                                                       : kParticleQueue;
-            items.push_back(
-                {Item::ParticlesK, q, dist(ps->gameObject()), nullptr, ps->material.get(), nullptr, ps});
+            items.push_back({Item::ParticlesK, q, dist(ps->gameObject()), items.size(), nullptr,
+                             ps->material.get(), nullptr, ps});
         }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Ties keep the order found (std::sort with the index as last key: stable, without the
+    // scratch buffer std::stable_sort allocates).
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue < 3000) return a.distance < b.distance;
-        return a.distance > b.distance;
+        if (a.distance != b.distance)
+            return a.queue < 3000 ? a.distance < b.distance : a.distance > b.distance;
+        return a.order < b.order;
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -344,6 +414,48 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         }
     }
     glDepthMask(GL_TRUE);
+}
+
+Renderer::PixelRect Renderer::AmbientRect() {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool whole = false;
+    for (SpriteRenderer* sr : spriteRenderers_)
+        if (sr->ambient && sr->enabled && sr->sprite) whole = true;  // not bounded here: all of it
+    for (size_t i = 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
+        Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
+        const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        for (MeshRenderer* mr : meshRenderers_) {
+            if (!mr->ambient || !mr->enabled || !mr->mesh ||
+                !((cam->cullingMask >> (mr->gameObject().Layer() & 31)) & 1u))
+                continue;
+            const GpuMesh* g = MeshFor(mr->mesh);
+            if (!g) continue;
+            const glm::mat4 mvp = viewProj * mr->transform().LocalToWorldMatrix();
+            for (int c = 0; c < 8; ++c) {
+                glm::vec4 p = mvp * glm::vec4(c & 1 ? g->hi.x : g->lo.x, c & 2 ? g->hi.y : g->lo.y,
+                                              c & 4 ? g->hi.z : g->lo.z, 1.f);
+                if (p.w <= 1e-4f) {
+                    whole = true;  // reaches behind the camera: its projection is unbounded
+                    break;
+                }
+                const float px = (p.x / p.w * 0.5f + 0.5f) * float(w_),
+                            py = (p.y / p.w * 0.5f + 0.5f) * float(h_);
+                x0 = std::min(x0, px);
+                y0 = std::min(y0, py);
+                x1 = std::max(x1, px);
+                y1 = std::max(y1, py);
+            }
+            if (whole) break;
+        }
+    }
+    if (whole) return {0, 0, w_, h_};
+    if (x1 < x0) return {};
+    // Two pixels round it for filtering and antialiased edges.
+    auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w_); };
+    auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h_); };
+    PixelRect r{clampX(x0 - 2.f), clampY(y0 - 2.f), clampX(x1 + 3.f), clampY(y1 + 3.f)};
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
+    return r;
 }
 
 void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
@@ -378,8 +490,10 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
         glUniform1f(p.U("u_symbols"), symbols_ ? 1.f : 0.f);
         // A slot without a texture shows the one below it (the second layer sets only slot 0).
         TexturePtr last;
+        static const char* const kSlot[5] = {"_ColorTexture0", "_ColorTexture1", "_ColorTexture2",
+                                             "_ColorTexture3", "_ColorTexture4"};
         for (int i = 0; i < 5; ++i) {
-            TexturePtr t = m.GetTexture("_ColorTexture" + std::to_string(i));
+            TexturePtr t = m.GetTexture(kSlot[i]);
             if (!t && i == 0) t = m.GetTexture("_ColorTexture1");
             if (t) last = t;
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
@@ -404,12 +518,22 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
     glBindVertexArray(0);
 }
 
-void Renderer::Upload(const std::vector<float>& verts, size_t quads) {
+void Renderer::PushVertex(std::vector<float>& v, glm::vec3 p, glm::vec2 uv, glm::vec4 c) {
+    v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void Renderer::DrawQuads(const std::vector<float>& verts) {
+    constexpr size_t kQuadFloats = 36, kQuadBytes = kQuadFloats * sizeof(float);
+    const size_t quads = verts.size() / kQuadFloats;
+    if (quads == 0) return;
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-    if (quads > quadCapacity_) {
-        quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+    if (quadCursor_ + quads > quadCapacity_) {
+        // Grown (rarely): new storage for both buffers; this frame's earlier quads were already
+        // drawn from the old one, so the cursor starts over.
+        quadCapacity_ = std::max({quads, quadCapacity_ * 2, size_t(1024)});
+        quadCursor_ = 0;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCapacity_ * kQuadBytes), nullptr, GL_STREAM_DRAW);
         std::vector<uint32_t> idx;
         idx.reserve(quadCapacity_ * 6);
         for (uint32_t q = 0; q < quadCapacity_; ++q)
@@ -423,20 +547,22 @@ void Renderer::Upload(const std::vector<float>& verts, size_t quads) {
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(12));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(20));
     }
+    // Each batch goes after the frame's earlier ones in the same buffer: no new storage per draw,
+    // and nothing the driver still has to read is overwritten.
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(quadCursor_ * kQuadBytes), GLsizeiptr(quads * kQuadBytes),
+                    verts.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(quadCursor_ * 6 * sizeof(uint32_t)));
+    quadCursor_ += quads;
 }
-
-namespace {
-void PushVertex(std::vector<float>& v, glm::vec3 p, glm::vec2 uv, glm::vec4 c) {
-    v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-}
-}  // namespace
 
 void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
     const SpriteLook look = *LookOf(*it.sprite);
     const GpuSprite& s = SpriteFor(look.sprite->name);
     const glm::vec2 half = look.halfSize;
     const glm::vec4 c = look.color;
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     PushVertex(v, {-half.x, -half.y, 0}, {0, 1}, c);
     PushVertex(v, {half.x, -half.y, 0}, {1, 1}, c);
     PushVertex(v, {half.x, half.y, 0}, {1, 0}, c);
@@ -449,8 +575,7 @@ void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, s.id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    Upload(v, 1);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view) {
@@ -458,8 +583,8 @@ void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const gl
     glm::mat4 inv = glm::inverse(view);
     glm::vec3 right(inv[0]), up(inv[1]);
     glm::vec4 tint = it.material ? it.material->color : glm::vec4(1.f);
-    std::vector<float> v;
-    v.reserve(ps.Particles().size() * 36);
+    std::vector<float>& v = verts_;
+    v.clear();
     for (const Particle& p : ps.Particles()) {
         float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
         float fade = std::min(1.f, (1.f - life) / 0.35f) * std::min(1.f, life / 0.05f + 0.3f);
@@ -476,25 +601,20 @@ void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const gl
     glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(quad_.U("u_mode"), 0);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
-    std::string sprite = "particle";
-    if (it.material) {
-        if (auto t = it.material->GetTexture("_MainTex")) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
-            sprite.clear();
-        }
-    }
-    if (!sprite.empty()) glBindTexture(GL_TEXTURE_2D, SpriteFor(sprite).id);
+    static const std::string kParticleSprite = "particle";
+    TexturePtr own = it.material ? it.material->GetTexture("_MainTex") : nullptr;
+    glBindTexture(GL_TEXTURE_2D, own ? TextureFor(own) : SpriteFor(kParticleSprite).id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    Upload(v, ps.Particles().size());
-    glDrawElements(GL_TRIANGLES, GLsizei(ps.Particles().size() * 6), GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 // ---- the UI pass -------------------------------------------------------------------------------
 
 void Renderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, GLuint tex,
                     int mode, float radius, glm::vec4 top, float radial) {
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     PushVertex(v, {p0.x, p0.y, 0}, {uv0.x, uv1.y}, c);
     PushVertex(v, {p1.x, p0.y, 0}, {uv1.x, uv1.y}, c);
     PushVertex(v, {p1.x, p1.y, 0}, {uv1.x, uv0.y}, c);
@@ -507,8 +627,7 @@ void Renderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, gl
     glUniform4fv(quad_.U("u_colorTop"), 1, glm::value_ptr(top));
     glUniform2f(quad_.U("u_radial"), radial >= 0.f ? 1.f : 0.f, radial);
     glBindTexture(GL_TEXTURE_2D, tex);
-    Upload(v, 1);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::vec4 c, float scale) {
@@ -524,7 +643,8 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
     float ys[4] = {p0.y, p0.y + s.border.y * k, p1.y - s.border.w * k, p1.y};
     float us[4] = {0.f, s.border.x / float(s.w), 1.f - s.border.z / float(s.w), 1.f};
     float vs[4] = {1.f, 1.f - s.border.y / float(s.h), s.border.w / float(s.h), 0.f};  // rows from the top
-    std::vector<float> v;
+    std::vector<float>& v = verts_;
+    v.clear();
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             PushVertex(v, {xs[i], ys[j], 0}, {us[i], vs[j]}, c);
@@ -537,8 +657,7 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
     glUniform1i(quad_.U("u_mode"), 0);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
     glBindTexture(GL_TEXTURE_2D, s.id);
-    Upload(v, 9);
-    glDrawElements(GL_TRIANGLES, 54, GL_UNSIGNED_INT, nullptr);
+    DrawQuads(v);
 }
 
 void Renderer::DrawLabel(const UILook& l) {
@@ -546,7 +665,8 @@ void Renderer::DrawLabel(const UILook& l) {
     ScreenRect r = l.rect;
     float px = l.fontSize * l.scale;
     FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view>& lines = lines_;
+    lines.clear();
     std::string_view s = *l.text;
     for (size_t start = 0;;) {
         size_t nl = s.find('\n', start);
@@ -562,14 +682,16 @@ void Renderer::DrawLabel(const UILook& l) {
     float lineH = px * 1.18f;
     float blockH = lineH * float(lines.size() - 1) + (text_.Ascent(px) - text_.Descent(px));
     float baseline = r.Center().y + blockH * 0.5f - text_.Ascent(px);
-    std::vector<float> v;
-    std::vector<float> outlineV;
-    size_t quads = 0;
+    std::vector<float>& v = verts_;
+    std::vector<float>& outlineV = outline_;
+    v.clear();
+    outlineV.clear();
     float ow = std::max(1.f, px * 0.07f);
     const glm::vec2 offs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
                                {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (auto line : lines) {
-        std::vector<GlyphQuad> g;
+        std::vector<GlyphQuad>& g = glyphs_;
+        g.clear();
         float w = text_.Layout(line, px, weight, &g);
         float x0 = l.align == TextAlign::Left    ? r.min.x
                    : l.align == TextAlign::Right ? r.max.x - w
@@ -587,7 +709,6 @@ void Renderer::DrawLabel(const UILook& l) {
             if (l.outline.a > 0.f)
                 for (glm::vec2 o : offs) emit(outlineV, o * ow, l.outline);
             emit(v, {0.f, 0.f}, l.color);
-            ++quads;
         }
         baseline -= lineH;
     }
@@ -596,12 +717,8 @@ void Renderer::DrawLabel(const UILook& l) {
     glUniform1i(quad_.U("u_mode"), 2);
     glUniform2f(quad_.U("u_radial"), 0.f, 1.f);
     glBindTexture(GL_TEXTURE_2D, text_.Texture());
-    if (!outlineV.empty()) {
-        Upload(outlineV, quads * 8);
-        glDrawElements(GL_TRIANGLES, GLsizei(quads * 8 * 6), GL_UNSIGNED_INT, nullptr);
-    }
-    Upload(v, quads);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    DrawQuads(outlineV);
+    DrawQuads(v);
 }
 
 void Renderer::DrawUI(Scene& scene) {
@@ -609,7 +726,8 @@ void Renderer::DrawUI(Scene& scene) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (UIElement* e : scene.ui().DrawList()) {
+    scene.ui().DrawList(uiList_);
+    for (UIElement* e : uiList_) {
         const std::optional<UILook> look = LookOf(*e);
         if (!look) continue;
         const ScreenRect r = look->rect;
@@ -707,42 +825,52 @@ struct Hasher {
 };
 }  // namespace
 
-uint64_t Renderer::Signature(Scene& scene) const {
-    Hasher h;
+Renderer::FrameSignature Renderer::Signature(Scene& scene) {
+    Hasher h, ambient;
     h.Add(scene.ScreenWidth());
     h.Add(scene.ScreenHeight());
     h.Add(Prefs::GetInt("ColourSymbols", 0));
-    for (Camera* c : scene.FindAll<Camera>()) {
+    scene.FindAll(cams_);
+    for (Camera* c : cams_) {
         h.Add(c->ViewMatrix());
         h.Add(c->fieldOfView);
         h.Add(c->backgroundColor);
         h.Add(c->cullingMask);
     }
-    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
-        h.Add(mr->enabled);
-        h.Add(mr->mesh.get());
-        h.Add(mr->gameObject().Layer());
-        h.Add(mr->transform().LocalToWorldMatrix());
+    scene.FindAll(meshRenderers_);
+    for (MeshRenderer* mr : meshRenderers_) {
+        Hasher& into = mr->ambient ? ambient : h;
+        h.Add(mr->ambient);
+        into.Add(mr->enabled);
+        into.Add(mr->mesh.get());
+        into.Add(mr->gameObject().Layer());
+        into.Add(mr->transform().LocalToWorldMatrix());
         for (const MaterialPtr& m : mr->sharedMaterials) {
             if (!m) continue;
-            h.Add(m->color);
-            h.Add(m->renderQueue);
-            for (auto& [k, v] : m->Floats()) h.Add(v);
+            into.Add(m->color);
+            into.Add(m->renderQueue);
+            for (auto& [k, v] : m->Floats()) into.Add(v);
             for (auto& [k, t] : m->Textures()) {
-                h.Add(t.get());
-                if (t) h.Add(t->Version());
+                into.Add(t.get());
+                if (t) into.Add(t->Version());
             }
         }
     }
-    for (SpriteRenderer* sr : scene.FindAll<SpriteRenderer>())
-        if (auto look = LookOf(*sr)) h.Fields(look->Fields());
-    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+    scene.FindAll(spriteRenderers_);
+    for (SpriteRenderer* sr : spriteRenderers_) {
+        Hasher& into = sr->ambient ? ambient : h;
+        h.Add(sr->ambient);
+        if (auto look = LookOf(*sr)) into.Fields(look->Fields());
+    }
+    scene.FindAll(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_) {
         h.Add(ps->Particles().size());
         if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
     }
-    for (UIElement* e : scene.ui().DrawList())
+    scene.ui().DrawList(uiList_);
+    for (UIElement* e : uiList_)
         if (auto look = LookOf(*e)) h.Fields(look->Fields());
-    return h.h;
+    return {h.h, ambient.h};
 }
 
 }  // namespace engine::gl

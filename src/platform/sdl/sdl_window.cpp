@@ -1,5 +1,7 @@
 // The SDL window: a GL ES 3 context on a real window or on SDL's offscreen driver, input into the
 // scene, frames through the GL renderer, PNG screenshots.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -16,10 +18,14 @@
 #include "platform/scene.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/time.h"
 #include "platform/window.h"
 
 namespace engine {
 namespace {
+
+// Ambient-only changes are drawn at 8 frames a second: slow motion still reads as motion.
+constexpr double kAmbientFrameSeconds = 1.0 / 8.0;
 
 class SdlWindow : public Window {
   public:
@@ -64,6 +70,14 @@ class SdlWindow : public Window {
         }
         if (mode_ == WindowMode::Window && def.vsync && SDL_GL_SetSwapInterval(1) != 0)
             Log::Info("vsync unavailable; frames are paced by the clock");
+#ifdef M_TRIM_THRESHOLD
+        // A software rasterizer (Mesa's llvmpipe) shades vertices into a buffer it mallocs and frees
+        // on every draw. With glibc's defaults that buffer sits at the top of the heap (or gets its
+        // own mapping), so each free hands the pages back and the next draw faults fresh zeroed
+        // ones in: a fifth of a drawn frame's main-thread time. Fixed thresholds keep them.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
         renderer_ = std::make_unique<gl::Renderer>();
         if (!renderer_->Init()) return false;
         Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -132,16 +146,24 @@ class SdlWindow : public Window {
 
     Present Render(Scene& scene) override {
         bool onScreen = mode_ == WindowMode::Window;
+        const double now = Time::clock().Now();
+        auto region = gl::Renderer::Region::Whole;
         if (onScreen) {
             // Nothing moved and nobody touched anything: keep the last frame instead of drawing the
-            // same picture again (the loop then waits for input or the next frame).
-            uint64_t sig = renderer_->Signature(scene);
-            if (drawn_ && sig == lastSignature_ && !input_) return Present::Unchanged;
+            // same picture again (the loop then waits for input or the next frame). When only
+            // ambient renderers moved, the picture is brought up to date at a lower rate.
+            const auto sig = renderer_->Signature(scene);
+            if (drawn_ && !input_ && sig.scene == lastSignature_.scene) {
+                if (sig.ambient == lastSignature_.ambient) return Present::Unchanged;
+                if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
+                region = gl::Renderer::Region::Ambient;
+            }
             lastSignature_ = sig;
         }
         input_ = false;
-        renderer_->Draw(scene, width_, height_, onScreen);
+        renderer_->Draw(scene, width_, height_, onScreen, region);
         drawn_ = true;
+        lastDrawn_ = now;
         if (onScreen)
             SDL_GL_SwapWindow(win_);
         else
@@ -164,13 +186,21 @@ class SdlWindow : public Window {
         return true;
     }
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override {
+        return width_;
+    }
+    int Height() const override {
+        return height_;
+    }
 
-    bool WaitEvents(int timeoutMs) override { return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1; }
+    bool WaitEvents(int timeoutMs) override {
+        return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+    }
 
   private:
-    static int ButtonIndex(Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; }
+    static int ButtonIndex(Uint8 b) {
+        return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0;
+    }
     static std::optional<Key> KeyOf(SDL_Keycode k) {
         switch (k) {
             case SDLK_ESCAPE:
@@ -207,7 +237,8 @@ class SdlWindow : public Window {
     std::unique_ptr<gl::Renderer> renderer_;
     int width_ = 0, height_ = 0;
     bool drawn_ = false, input_ = true;
-    uint64_t lastSignature_ = 0;
+    gl::Renderer::FrameSignature lastSignature_;
+    double lastDrawn_ = 0.0;
 };
 
 }  // namespace

@@ -1,0 +1,113 @@
+// A frame that redraws only where the ambient renderers were and are shows the same picture as a
+// whole frame would, and keeps the last frame everywhere else.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/assets/assets.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/window.h"
+
+// Builds without the SDL backend (the TSan one) have no GL renderer to test.
+#if defined(DECANT_WITH_SDL)
+#include "platform/sdl/gl_renderer.h"
+
+namespace {
+
+using Region = engine::gl::Renderer::Region;
+
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    glm::ivec3 At(glm::vec3 screen) const {  // screen points are bottom-left, rows top-down
+        const int x = int(screen.x), y = h - 1 - int(screen.y);
+        const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class PartialRedraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 270, .height = 480});
+        if (!window)
+            GTEST_SKIP() << "no GL ES 3 context could be created (SDL offscreen + EGL/Mesa missing?)";
+        ASSERT_TRUE(renderer.Init());
+        decant::assets::InstallArt();
+        auto& c = scene.CreateObject("Main Camera");
+        cam = &c.AddComponent<engine::Camera>();
+        cam->backgroundColor = {0.62f, 0.8f, 0.98f, 1.f};
+        c.transform().LocalPosition({0.f, 0.f, -10.f});
+        still = &Ball("still", {-1.5f, 1.5f, 0.f}, {0.9f, 0.2f, 0.2f, 1.f});
+        breathing = &Ball("breathing", {1.f, -1.f, 0.f}, {0.2f, 0.3f, 0.9f, 1.f});
+        breathing->ambient = true;
+        scene.SetScreenSize(window->Width(), window->Height());
+        scene.Tick();
+    }
+    engine::MeshRenderer& Ball(const char* name, glm::vec3 pos, glm::vec4 colour) {
+        auto& o = scene.CreateObject(name);
+        o.transform().LocalPosition(pos);
+        auto& mr = o.AddComponent<engine::MeshRenderer>();
+        mr.mesh = decant::assets::SphereMesh();
+        mr.sharedMaterials = {decant::assets::LitMaterial(colour)};
+        return mr;
+    }
+    Pixels Draw(Region region) {
+        Pixels p;
+        renderer.Draw(scene, window->Width(), window->Height(), false, region);
+        renderer.ReadPixels(p.rgba, p.w, p.h);
+        return p;
+    }
+    glm::vec3 ScreenOf(const engine::MeshRenderer& mr) const {
+        return cam->WorldToScreenPoint(mr.transform().Position());
+    }
+
+    std::unique_ptr<engine::Window> window;
+    engine::gl::Renderer renderer;
+    engine::Scene scene;
+    engine::Camera* cam = nullptr;
+    engine::MeshRenderer *still = nullptr, *breathing = nullptr;
+};
+
+TEST_F(PartialRedraw, AmbientRectangleMatchesAWholeFrame) {
+    Draw(Region::Whole);
+    // A breath and a sway: the new place overlaps the old one, and both need redrawing.
+    breathing->transform().LocalScale({1.f, 1.15f, 1.f});
+    breathing->transform().LocalPosition({1.3f, -0.8f, 0.f});
+    const Pixels partial = Draw(Region::Ambient);
+    const Pixels whole = Draw(Region::Whole);
+    ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0u) << "bytes of the partial frame that a whole frame draws otherwise";
+
+    // Moved back out of the rectangle it left: the old place is cleared again.
+    breathing->transform().LocalScale({1.f, 1.f, 1.f});
+    breathing->transform().LocalPosition({1.f, -1.f, 0.f});
+    const Pixels back = Draw(Region::Ambient);
+    EXPECT_EQ(back.rgba, Draw(Region::Whole).rgba);
+}
+
+TEST_F(PartialRedraw, EverythingOutsideTheAmbientRectangleKeepsTheLastFrame) {
+    const Pixels before = Draw(Region::Whole);
+    // Not an ambient change: a partial frame does not show it (the window draws such a change
+    // whole), which is what shows the frame was partial.
+    still->material().color = {0.2f, 0.9f, 0.2f, 1.f};
+    breathing->transform().LocalScale({1.f, 1.1f, 1.f});
+    const Pixels partial = Draw(Region::Ambient);
+    EXPECT_EQ(partial.At(ScreenOf(*still)), before.At(ScreenOf(*still)));
+    EXPECT_NE(Draw(Region::Whole).At(ScreenOf(*still)), before.At(ScreenOf(*still)));
+
+    // An ambient renderer that was switched off leaves its old place redrawn empty.
+    breathing->enabled = false;
+    const Pixels gone = Draw(Region::Ambient);
+    EXPECT_EQ(gone.At(ScreenOf(*breathing)), Draw(Region::Whole).At(ScreenOf(*breathing)));
+}
+
+}  // namespace
+#endif
