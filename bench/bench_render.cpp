@@ -105,7 +105,9 @@ struct PlayingScene {
         renderAllocations += gAllocations.load() - a1;
         return true;
     }
-    static bool Pouring() { return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove(); }
+    static bool Pouring() {
+        return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
+    }
     ~PlayingScene() {
         bot.reset();
         scene.reset();
