@@ -32,7 +32,7 @@ struct Game {
         scene.Tick();
         refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
         refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
-        decant::GameManager::Instance->isInGame = true;
+        decant::GameManager::Instance->isInGame(true);
         if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;
     }
     ~Game() { engine::SystemTimers::StopAllForShutdown(); }
@@ -100,7 +100,7 @@ void BM_FrameDuringPour(benchmark::State& state) {
     };
     start();
     for (auto _ : state) {
-        if (!lm.isMove) {
+        if (!lm.isMove()) {
             state.PauseTiming();
             start();
             state.ResumeTiming();

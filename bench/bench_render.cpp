@@ -105,7 +105,9 @@ struct PlayingScene {
         renderAllocations += gAllocations.load() - a1;
         return true;
     }
-    static bool Pouring() { return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove; }
+    static bool Pouring() {
+        return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
+    }
     ~PlayingScene() {
         bot.reset();
         scene.reset();
@@ -170,7 +172,7 @@ void BM_PourFrame540x960(benchmark::State& state) {
             return true;
         };
         auto pouring = [] {
-            return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove;
+            return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
         };
         for (auto _ : state) {
             state.PauseTiming();

@@ -165,7 +165,7 @@ struct Autoplay::Impl {
                 refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
             }
             if (refs.board) refs.board->SetActive(true);
-            if (gm()) gm()->isInGame = true;
+            if (gm()) gm()->isInGame(true);
             if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
             PrefsUtils::checkmode(!options.classic);
             PrefsUtils::Mode(2);
@@ -262,7 +262,7 @@ struct Autoplay::Impl {
     }
 
     void CheckPour() {
-        if (lm()->isMove) {
+        if (lm()->isMove()) {
             refused.fill(false);
             ++pours;
             if (!plan.empty() && next < plan.size() && plan[next].from == source && plan[next].to == dest) {
@@ -306,7 +306,7 @@ struct Autoplay::Impl {
 
     // After the win: the win panel's Next when the scene has one, else the reward screens' step.
     void AfterWin() {
-        if (!gm()->IsWait) return;
+        if (!gm()->IsWait()) return;
         if (scene.Find("Btn_Next")) {
             auto p = scene.ui().ButtonPoint("Btn_Next");
             if (!p) return;
@@ -383,7 +383,7 @@ struct Autoplay::Impl {
                 }
                 break;
             case Phase::WaitOpen:
-                if (gm()->IsWin) {
+                if (gm()->IsWin()) {
                     Won();
                 } else if (InputOpen()) {
                     TapSource();

@@ -94,7 +94,7 @@ struct RoomVisit::Impl {
                 // The gift return flies back to play and loads the level on arrival.
                 LevelManager* lm = LevelManager::Instance;
                 GameManager* gm = GameManager::Instance;
-                if (lm && gm && lm->LoadCount() != loads && !gm->IsWait && !lm->isMove &&
+                if (lm && gm && lm->LoadCount() != loads && !gm->IsWait() && !lm->isMove() &&
                     !lm->tubes.empty()) {
                     Go(Stage::Idle);
                     return Result::Reloaded;

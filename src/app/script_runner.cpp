@@ -113,7 +113,7 @@ struct ScriptRunner::Impl {
             if (!p) {
                 Report(a, PressCheck::Missing);
             } else if (!gate.open) {
-                engine::Log::Info(std::string("script: the board refused the tap: ") + gate.why);
+                engine::Log::Info("script: the board refused the tap: " + gate.why);
                 Report(a, PressCheck::Refused);
             } else {
                 Report(a, PressCheck::Ok);

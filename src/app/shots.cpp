@@ -118,7 +118,7 @@ void ShotScript::Prepare() {
 
 bool ShotScript::Pouring() const {
     LevelManager* lm = LevelManager::Instance;
-    if (!lm || !lm->isMove) return false;
+    if (!lm || !lm->isMove()) return false;
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
     return false;
@@ -138,7 +138,7 @@ bool ShotScript::ChestsMidway(engine::Scene& scene) const {
 
 bool ShotScript::TubeCompleted() const {
     LevelManager* lm = LevelManager::Instance;
-    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin)) return false;
+    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin())) return false;
     for (Tube* t : lm->tubes)
         if (t->tick && t->tick->gameObject().activeInHierarchy()) return true;
     return false;

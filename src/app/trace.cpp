@@ -110,7 +110,7 @@ void Trace::AfterFrame() {
         m.loaded = std::string(ModeName()) + " " + std::to_string(ShownLevel());
         Line("load " + m.loaded);
     }
-    const bool won = GameManager::Instance && GameManager::Instance->IsWin;
+    const bool won = GameManager::Instance && GameManager::Instance->IsWin();
     if (won && !m.won) Line("win " + m.loaded);
     m.won = won;
 }

@@ -36,10 +36,8 @@ BoardGate BoardTakesTaps() {
     GameManager* gm = GameManager::Instance;
     LevelManager* lm = LevelManager::Instance;
     if (!gm || !lm) return {false, "no board in the scene"};
-    if (gm->IsWin) return {false, "the level is won"};
-    if (gm->IsWait) return {false, "a panel or transition holds the board"};
-    if (lm->isMove) return {false, "a pour is running"};
-    return {true, ""};
+    std::string why = gm->BoardRefusal();
+    return {why.empty(), std::move(why)};
 }
 
 void Finger::Tap(glm::vec2 p) {

@@ -2,6 +2,7 @@
 // Presses and taps as a finger would, shared by the autoplay bot and the script runner: a button is
 // pressed at its screen point, a tube at the point where the camera projects it.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -27,7 +28,7 @@ std::optional<glm::vec2> TubeScreenPoint(int i);
 // Whether the board takes a tap now, and if not, why (for the log and the script's "refused").
 struct BoardGate {
     bool open = false;
-    const char* why = "";
+    std::string why;
 };
 BoardGate BoardTakesTaps();
 

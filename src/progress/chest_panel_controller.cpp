@@ -28,7 +28,7 @@ int MarkerReward() {
 }  // namespace
 
 void ChestPanelController::OnEnable() {
-    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
     watchAdsCount = 0;
     engine::GameObject& room = gameObject();
     for (int i = 0; i < room.ChildCount(); ++i) room.Child(i).SetActive(false);

@@ -124,7 +124,7 @@ void CompleteUI::GetX3Money() {
 
 void CompleteUI::NextLevel() {
     if (GameManager::Instance) {
-        GameManager::Instance->IsWait = true;
+        GameManager::Instance->IsWait(true);
         GameManager::Instance->NextLevel();
     }
     gameObject().SetActive(false);

@@ -31,7 +31,7 @@ void InfoChestUI::Awake() {
 }
 
 void InfoChestUI::OnEnable() {
-    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
     GetExp();
 }
 
@@ -50,7 +50,7 @@ void InfoChestUI::NextLevel() {
     if (character) character->OnHello();
     if (GameManager::Instance) {
         GameManager::Instance->NextLevel();
-        GameManager::Instance->IsWait = false;
+        GameManager::Instance->IsWait(false);
     }
     gameObject().SetActive(false);
     if (SoundManager::Instance) SoundManager::Instance->StopSound();

@@ -91,7 +91,7 @@ void ShopUI::OnEnable() {
 }
 
 void ShopUI::Show() {
-    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
     gameObject().SetActive(true);
 }
 
@@ -101,7 +101,7 @@ void ShopUI::Hide() {
     if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
     gameObject().SetActive(false);
     if (UISceneView) UISceneView->SetActive(true);
-    if (GameManager::Instance) GameManager::Instance->IsWait = false;
+    if (GameManager::Instance) GameManager::Instance->IsWait(false);
 }
 
 void ShopUI::GotoTab(int id) {

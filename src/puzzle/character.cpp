@@ -32,7 +32,7 @@ void Character::OnLongidle() {
 }
 
 void Character::Update() {
-    const bool won = GameManager::Instance && GameManager::Instance->IsWin;
+    const bool won = GameManager::Instance && GameManager::Instance->IsWin();
     if (!won && engine::Time::WallSeconds() % 20 == 0) OnLongidle();
 }
 

@@ -14,6 +14,121 @@
 
 namespace decant {
 
+const char* Name(SessionState s) {
+    switch (s) {
+        case SessionState::Room:
+            return "in the room";
+        case SessionState::Flying:
+            return "flying";
+        case SessionState::Playing:
+            return "playing";
+        case SessionState::Pouring:
+            return "pouring";
+        case SessionState::WinPending:
+            return "win pending";
+        case SessionState::NoLevel:
+            return "no level";
+        case SessionState::PanelOpen:
+            return "panel open";
+    }
+    return "?";
+}
+
+// ---- the session state --------------------------------------------------------------------------
+
+void GameManager::Base(SessionState next) {
+    base_ = next;
+}
+
+void GameManager::IsWin(bool won) {
+    if (won)
+        Won();
+    else if (base_ == SessionState::WinPending)
+        Base(SessionState::Playing);
+}
+
+void GameManager::IsWait(bool hold) {
+    if (hold)
+        OpenPanel();
+    else
+        ClosePanel();
+}
+
+void GameManager::isInGame(bool atBoard) {
+    if (atBoard)
+        EnterPuzzle();
+    else
+        LeaveToRoom();
+}
+
+void GameManager::EnterPuzzle() {
+    if (base_ == SessionState::Room) Base(SessionState::Flying);
+}
+
+void GameManager::LeaveToRoom() {
+    Base(SessionState::Room);
+}
+
+void GameManager::LevelShown() {
+    // The end of every level load clears the hold, whatever took it.
+    panel_ = false;
+    Base(SessionState::Playing);
+}
+
+void GameManager::LevelMissing() {
+    panel_ = false;
+    Base(SessionState::NoLevel);
+}
+
+void GameManager::PourStarted() {
+    if (base_ == SessionState::Playing) Base(SessionState::Pouring);
+}
+
+void GameManager::PourEnded() {
+    // A pour that ends in a win, or after the camera left, keeps that state.
+    if (base_ == SessionState::Pouring) Base(SessionState::Playing);
+}
+
+void GameManager::Won() {
+    Base(SessionState::WinPending);
+}
+
+void GameManager::OpenPanel() {
+    panel_ = true;
+}
+
+void GameManager::ClosePanel() {
+    panel_ = false;
+}
+
+std::string GameManager::BoardRefusal() const {
+    switch (state()) {
+        case SessionState::Playing:
+            return {};
+        case SessionState::Room:
+            return "the camera is at the room";
+        case SessionState::Flying:
+            return "the camera is on its way and the level is not shown yet";
+        case SessionState::Pouring:
+            return "a pour is running";
+        case SessionState::WinPending:
+            return "the level is won; the win panel comes next";
+        case SessionState::NoLevel:
+            return "no level could be loaded; the way back leads to the room";
+        case SessionState::PanelOpen:
+            return std::string("a panel lies over the board (beneath it: ") + Name(base_) + ")";
+    }
+    return "?";
+}
+
+std::string GameManager::CommandRefusal() const {
+    if (base_ == SessionState::WinPending) return "the level is won; the win panel comes next";
+    if (panel_) return "a panel lies over the play screen";
+    return {};
+}
+
+// ---- start-up, ads, the win sequence ------------------------------------------------------------
+
 void GameManager::showStartAds(bool value) {
     if (!Instance) return;
     Instance->adStart = value;
@@ -73,7 +188,7 @@ void GameManager::OnWin() {
             if (Instance && Instance->fxWin) Instance->fxWin->SetActive(true);
         },
         1000, false);
-    IsWin = true;
+    Won();
     engine::Prefs::Batch together;
     PrefsUtils::AdvanceCurrentLevel();
     winCoins = engine::Random::Range(50, 90);
@@ -81,7 +196,7 @@ void GameManager::OnWin() {
 }
 
 void GameManager::NextLevel() {
-    IsWin = false;
+    IsWin(false);
     winCoins = 0;  // shown by now, or there was no panel to show them
     if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }

@@ -108,46 +108,42 @@ void LevelManager::Start() {
 }
 
 void LevelManager::LoadLevel(int lvID) {
+    // Only the step to the next level ends a pending win; any other load (a restart, a closing
+    // shop) would put a board under the win panel that the panel's Next then replaces.
+    if (GameManager::Instance && GameManager::Instance->IsWin()) {
+        engine::Log::Info("LevelManager: level " + std::to_string(lvID) +
+                          " not loaded: the level is won; the win panel's Next loads the next one");
+        return;
+    }
     const int palette = TubeTexture.empty()
                             ? kColourCount
                             : std::min<int>(kColourCount, static_cast<int>(TubeTexture.size()));
     std::optional<LevelData> level = ReadLevel(lvID, palette);
+    ++loads_;
+    stepTut = 0;
+    selectTube = nullptr;
+    ClearBoard();
+    if (GameManager::Instance) GameManager::Instance->HideWinFx();
     if (!level) {
-        // Keep what is on the board and hand control back, so the player can leave or retry.
+        // Nothing of the last board may be played or counted under this level: the board stays
+        // empty and the play screen offers the way back.
         engine::Log::Error("LevelManager: level " + std::to_string(lvID) + " of " + LevelFiles::Folder() +
-                           " is not playable; the board stays as it was");
-        if (selectTube) PutDown(selectTube);
-        selectTube = nullptr;
-        isMove = false;
-        ++loads_;
-        if (GameManager::Instance) {
-            GameManager::Instance->IsWin = false;
-            GameManager::Instance->HideWinFx();
-        }
-        ShowQuest();
+                           " is not playable; the board is empty and the way back leads to the room");
+        leveData = {};
+        complete = {};
+        if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
+        if (tutTap) tutTap->SetActive(false);
+        ParkSpareTubes();
+        if (GameManager::Instance) GameManager::Instance->LevelMissing();
+        SetLevelText();
+        LevelPlayable(false);
         return;
     }
     leveData = std::move(*level);
     complete = {};
-
-    auto& sc = scene();
-    // The board's tubes are kept for this load's board (BuildBoard resets and reuses them).
-    for (Tube* t : tubes) spareTubes_.emplace_back(t);
-    // Every required tube goes, also when the pattern had more of them than the board has tubes.
-    for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
-
-    ++loads_;
-    stepTut = 0;
-    selectTube = nullptr;
-    isMove = false;
-    if (GameManager::Instance) {
-        GameManager::Instance->IsWin = false;
-        GameManager::Instance->HideWinFx();
-    }
     SetLevelText();
+    LevelPlayable(true);
 
-    tubes = {};
-    requireTubes = {};
     require = leveData.requireData;
     try {
         BuildBoard();
@@ -163,6 +159,26 @@ void LevelManager::LoadLevel(int lvID) {
     const int shown = PrefsUtils::CurrentShownLevel();
     FIRhelper::logEvent("play_lv" + std::to_string(shown));
     if (Instance) Instance->ShowQuest();
+}
+
+bool LevelManager::isMove() const {
+    return GameManager::Instance && GameManager::Instance->isMove();
+}
+
+void LevelManager::ClearBoard() {
+    auto& sc = scene();
+    // The board's tubes are kept for the next board (BuildBoard resets and reuses them, and
+    // ParkSpareTubes resets and hides what it leaves); their tweens stop here, so a pour that was
+    // running ends with this board.
+    for (Tube* t : tubes) {
+        sc.tweens().KillObject(t->gameObject().Id());
+        spareTubes_.emplace_back(t);
+    }
+    // Every required tube goes, also when the pattern had more of them than the board has tubes.
+    for (Tube* r : requireTubes) sc.Destroy(r->gameObject());
+    tubes = {};
+    requireTubes = {};
+    require = {};
 }
 
 void LevelManager::BuildBoard() {

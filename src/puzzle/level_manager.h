@@ -47,7 +47,8 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     std::vector<Tube*> requireTubes;
     std::vector<Data> require;
     std::vector<std::string> complete;
-    bool isMove = false;
+    // A pour runs (the session's Pouring state).
+    bool isMove() const;
     int stepTut = 0;
     float up = 0.35f;
     std::array<engine::Label*, 2> mode{nullptr, nullptr};
@@ -55,6 +56,9 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
 
     // Told on every level load: the play screen shows the level number (UIManager.SetLevelText).
     engine::Signal<> SetLevelText;
+    // Told on every level load whether a playable level was found; the play screen shows its
+    // message and the way back when not.
+    engine::Signal<bool> LevelPlayable;
     // Asked where the tutorial hand may show: true while the camera is at the board
     // (cameraTransition.isPlay). Unset reads false.
     std::function<bool()> isPlay;
@@ -122,6 +126,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     void TutorialPourFinished(int target);
     void PlaceHand();
     void BuildBoard();
+    void ClearBoard();
 
     uint64_t loads_ = 0;
 };

@@ -2,9 +2,11 @@
 // animation, and the scripted tutorials of the first levels.
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "puzzle/board_rules.h"
@@ -51,8 +53,6 @@ int LevelManager::TubeIndex(const Tube* t) const {
 }
 
 void LevelManager::Update() {
-    if (GameManager::Instance && (GameManager::Instance->IsWin || GameManager::Instance->IsWait)) return;
-    if (isMove) return;
     auto& input = scene().input();
     if (!input.GetMouseButtonDown(0)) return;
     engine::Camera* cam = engine::Camera::main();
@@ -62,6 +62,13 @@ void LevelManager::Update() {
     if (!hit) return;
     Tube* tapped = hit->collider->GetComponent<Tube>();
     if (!tapped || TubeIndex(tapped) < 0) return;
+    if (GameManager::Instance) {
+        if (std::string why = GameManager::Instance->BoardRefusal(); !why.empty()) {
+            engine::Log::Info("LevelManager: tap on tube " + std::to_string(TubeIndex(tapped)) +
+                              " refused: " + why);
+            return;
+        }
+    }
     if (!selectTube)
         FirstTap(tapped);
     else
@@ -165,7 +172,7 @@ void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
     ctx.dis = glm::length(sp - p);
     ctx.duration = std::clamp(ctx.dis, 0.f, 10.f) / 13.f;
 
-    isMove = true;
+    if (GameManager::Instance) GameManager::Instance->PourStarted();
     if (s->shadow) s->shadow->SetActive(false);
     s->SetReComplete(-1);
 
@@ -201,12 +208,12 @@ void LevelManager::OnReturnDone(const PourContext& ctx) {
     Tube* s = ctx.source.Get();
     Tube* d = ctx.tube.Get();
     if (ctx.level != loads_ || !s || !d) return;
-    if (GameManager::Instance && GameManager::Instance->IsWin) return;
+    if (GameManager::Instance && GameManager::Instance->IsWin()) return;
     TutorialPourFinished(TubeIndex(d));
     if (s->shadow) s->shadow->SetActive(true);
     s->SetShadowDown();
     CheckWin(d);
-    isMove = false;
+    if (GameManager::Instance) GameManager::Instance->PourEnded();
     selectTube = nullptr;
 }
 

@@ -96,7 +96,7 @@ bool LevelManager::CheckWin(Tube* tube) {
         if (!matched) failed = true;
     }
 
-    if (failed || !GameManager::Instance || !GameManager::Instance->isInGame) return false;
+    if (failed || !GameManager::Instance || !GameManager::Instance->isInGame()) return false;
     HideQuest();
     if (tutTap) tutTap->SetActive(false);
     if (character) character->OnWin();
@@ -107,11 +107,8 @@ bool LevelManager::CheckWin(Tube* tube) {
 
 void LevelManager::HideQuest() {
     if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
-    DelayedStartLauncher::Instance().PerformAction(
-        [] {
-            if (GameManager::Instance) GameManager::Instance->IsWait = true;
-        },
-        100, false);
+    // The board is held from here on: IsWait reads true while the win is pending, so no delayed
+    // write is needed (one would outlive a quick next level and hold that board instead).
 }
 
 void LevelManager::ShowQuest() {
@@ -120,7 +117,7 @@ void LevelManager::ShowQuest() {
         quest.SetActive(PrefsUtils::Mode() == 0);
         if (auto* anim = quest.GetComponent<engine::Animator>()) anim->SetTrigger("show");
     }
-    if (GameManager::Instance) GameManager::Instance->IsWait = false;
+    if (GameManager::Instance) GameManager::Instance->LevelShown();
 }
 
 }  // namespace decant

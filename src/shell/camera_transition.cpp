@@ -45,7 +45,7 @@ void cameraTransition::Move(std::function<void()> complete) {
 engine::Routine cameraTransition::_wait(bool tru, float time) {
     if (UISceneview) UISceneview->SetActive(tru);
     if (Ingame) Ingame->SetActive(!tru);
-    if (GameManager::Instance) GameManager::Instance->isInGame = !tru;
+    if (GameManager::Instance) GameManager::Instance->isInGame(!tru);
     co_await engine::Wait(time);
     if (auto* touch = GetComponent<engine::TouchCamera>()) touch->enabled(tru);
     SetModeButtons(tru);
@@ -90,7 +90,7 @@ void cameraTransition::back() {
     isPlay = false;
     if (LevelManager::Instance && LevelManager::Instance->tutTap)
         LevelManager::Instance->tutTap->SetActive(false);
-    if (GameManager::Instance && GameManager::Instance->IsWin) return;
+    if (GameManager::Instance && GameManager::Instance->IsWin()) return;
 
     if (!mode.empty() && mode[0])
         mode[0]->text = std::to_string(PrefsUtils::ShownLevelOf(PrefsUtils::PlayMode::Classic));

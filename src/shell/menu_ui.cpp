@@ -47,9 +47,9 @@ void MenuUI::ClickRate() {
 void MenuUI::ClickClose() {
     gameObject().SetActive(false);
     // The hand-steered camera belongs to the room: at the board it stays off.
-    if (cam && GameManager::Instance && !GameManager::Instance->isInGame)
+    if (cam && GameManager::Instance && !GameManager::Instance->isInGame())
         if (auto* touch = cam->GetComponent<engine::TouchCamera>()) touch->enabled(true);
-    if (GameManager::Instance) GameManager::Instance->IsWait = false;
+    if (GameManager::Instance) GameManager::Instance->IsWait(false);
     for (auto* o : button)
         if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) b->interactable = true;
 }

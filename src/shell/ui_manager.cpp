@@ -7,6 +7,7 @@
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
 #include "decoration/set_controller.h"
+#include "platform/log.h"
 #include "platform/touch_camera.h"
 #include "progress/shop_ui.h"
 #include "puzzle/character.h"
@@ -51,7 +52,20 @@ void UIManager::SetLevelText() {
     if (level) level->text = "Level " + std::to_string(PrefsUtils::CurrentShownLevel());
 }
 
+bool UIManager::TakesCommand(const char* command) const {
+    if (!GameManager::Instance) return true;
+    const std::string why = GameManager::Instance->CommandRefusal();
+    if (why.empty()) return true;
+    engine::Log::Info(std::string("UIManager: ") + command + " refused: " + why);
+    return false;
+}
+
+void UIManager::LevelPlayable(bool playable) {
+    if (noLevelMessage) noLevelMessage->SetActive(!playable);
+}
+
 void UIManager::ClickRestart() {
+    if (!TakesCommand("Restart")) return;
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel(), true, MusicOnClose);
     LoadCurrentLevel();
     FIRhelper::logEvent("click_restart_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
@@ -59,6 +73,7 @@ void UIManager::ClickRestart() {
 }
 
 void UIManager::ClickSkipLevel() {
+    if (!TakesCommand("Skip")) return;
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<UIManager> self(this);
     AdsHelper::Instance->showGift([self](AD_State state) {
@@ -74,7 +89,7 @@ void UIManager::ClickSkipLevel() {
 }
 
 void UIManager::ClickMenu() {
-    if (GameManager::Instance) GameManager::Instance->IsWait = true;
+    if (GameManager::Instance) GameManager::Instance->IsWait(true);
     if (cam)
         if (auto* touch = cam->GetComponent<engine::TouchCamera>()) touch->enabled(false);
     if (menuUI) menuUI->gameObject().SetActive(true);
@@ -83,6 +98,7 @@ void UIManager::ClickMenu() {
 }
 
 void UIManager::ClickShop() {
+    if (!TakesCommand("Shop")) return;
     if (shopUI) shopUI->Show();
     if (UISceneView) UISceneView->SetActive(false);
 }
@@ -90,7 +106,8 @@ void UIManager::ClickShop() {
 void UIManager::ShowWin() {
     if (ingameUI) ingameUI->SetActive(false);
     if (shopUI) shopUI->gameObject().SetActive(false);
-    if (menuUI) menuUI->gameObject().SetActive(false);
+    // Closed, not only hidden: closing gives back the buttons and the hold the menu took.
+    if (menuUI && menuUI->gameObject().activeSelf()) menuUI->ClickClose();
     engine::StartCoroutine(*this, ShowWinRoutine());
     FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
 }

@@ -38,6 +38,8 @@ class UIManager : public engine::SingleInstance<UIManager> {
     engine::GameObject* upgradeBGPanel = nullptr;
     engine::GameObject* Deco = nullptr;
     engine::GameObject* uiIngame = nullptr;
+    // Shown on the play screen when no playable level could be loaded, with the way back.
+    engine::GameObject* noLevelMessage = nullptr;
 
     // Handlers go on the buttons here, so a press in the very first frame already works.
     void Awake() override;
@@ -58,9 +60,13 @@ class UIManager : public engine::SingleInstance<UIManager> {
     // room UI with both mode buttons live, the board hidden. The claim then places it for free.
     // The chest screen's gift hands over to this too.
     void GiveDecoItem(int a);
+    // Every level load tells whether a playable level was found.
+    void LevelPlayable(bool playable);
 
   private:
     engine::Routine ShowWinRoutine();
+    // False (with a log line naming the command and why) while the session takes no command.
+    bool TakesCommand(const char* command) const;
 };
 
 }  // namespace decant

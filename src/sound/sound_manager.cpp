@@ -21,6 +21,8 @@ void SoundManager::PlayOneShot(std::string_view key) {
         engine::Log::Warning("SoundManager: no clip named \"" + std::string(key) + "\"");
         return;
     }
+    // Effects always sound at full volume: a stop silences what plays now, never what plays next.
+    if (soundSource->volume() != 1.f) soundSource->volume(1.f);
     soundSource->PlayOneShot(it->second, 1.f);
 }
 

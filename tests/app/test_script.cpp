@@ -1,6 +1,7 @@
 // The script runner: its file format, and a session run through the real scene with the trace on.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -92,6 +93,43 @@ TEST(ScriptRun, PlaysASessionThroughTheUiAndTracesWhatAPlayerSees) {
     EXPECT_TRUE(HasLine(out, "load new 2")) << out;
     EXPECT_TRUE(HasLine(out, "press Btn_Nope missing")) << out;
     EXPECT_NE(out.find("t=0.00 press Btn_NewMode ok"), std::string::npos) << out;
+}
+
+std::string DocScript(const char* name) {
+    std::ifstream in(std::string(DECANT_SOURCE_DIR) + "/docs/scripts/" + name);
+    EXPECT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What follows a line in the output (the lines after the first one that ends with `tail`).
+std::string After(const std::string& out, const std::string& tail) {
+    const size_t at = out.find(" " + tail + "\n");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+
+TEST(ScriptRun, TheDocumentedScriptsShowWhatTheySay) {
+    {
+        testenv::TestEnv env;
+        const std::string out = RunScript(DocScript("first_win.txt"));
+        EXPECT_TRUE(HasLine(out, "win new 1")) << out;
+        const std::string afterNext = After(out, "press Btn_Next ok");
+        EXPECT_TRUE(HasLine(afterNext, "load new 2")) << out;
+        EXPECT_TRUE(HasLine(afterNext, "sound Pouring 1.00")) << out;
+    }
+    {
+        testenv::TestEnv env;
+        const std::string out = RunScript(DocScript("menu_during_win.txt"));
+        for (const char* line :
+             {"solve ok", "press Btn_Menu ok", "show Menu", "hide Menu", "show WinPanel", "press Btn_Next ok",
+              "press Btn_Resume ok", "press Btn_Back ok", "show HomeView"})
+            EXPECT_TRUE(HasLine(out, line)) << line << " in\n" << out;
+        const std::string afterNext = After(out, "press Btn_Next ok");
+        EXPECT_TRUE(HasLine(afterNext, "press Btn_Menu ok")) << out;
+        EXPECT_TRUE(HasLine(afterNext, "show HomeView")) << out;
+        EXPECT_EQ(out.find(" refused\n"), std::string::npos) << out;
+    }
 }
 
 TEST(ScriptRun, ATubeTapWhileNoBoardTakesInputIsRefused) {

@@ -19,7 +19,7 @@ class ChestScene : public shelltest::GameSceneTest {
     decant::GameManager& Gm() { return *decant::GameManager::Instance; }
     void Enter(const char* button = "Btn_NewMode") {
         ASSERT_TRUE(Press(button));
-        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
     // The win as the board reports it, then the win panel's Next: the chest progress screen shows.
     void WinAndNext() {

@@ -22,7 +22,7 @@ TEST_F(ChestProgress, AddsTheLevelsExperienceAndKeepsNextUntilPressed) {
     PrefsUtils::Exp(40);
     Enter();
     WinAndNext();
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     const int e = PrefsUtils::Exp();
     EXPECT_GE(e, 60);
     EXPECT_LE(e, 64);
@@ -63,7 +63,7 @@ TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
             EXPECT_LE(PrefsUtils::Exp(), 24 * level);
             Seconds(1.2f);
             ASSERT_TRUE(Press("Btn_ChestNext"));
-            ASSERT_TRUE(Until([&] { return !Gm().IsWait; }));
+            ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
         }
     }
     EXPECT_EQ(PrefsUtils::Exp(), 0);
@@ -81,7 +81,7 @@ TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
     ASSERT_TRUE(Press("Btn_ChestNext"));
     EXPECT_FALSE(Obj("ChestProgress").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
     EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
     EXPECT_EQ(PrefsUtils::Level1(), 2);
     if (anim) {
@@ -147,7 +147,7 @@ TEST_F(ChestProgress, FirstPlayWalksTheGiftStateZeroOneTwoThree) {
         Seconds(1.2f);
         ASSERT_TRUE(Press("Btn_ChestNext"));
         states.push_back(PrefsUtils::Free());
-        ASSERT_TRUE(Until([&] { return !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
         if (PrefsUtils::Free() == 3) continue;
         // The offer takes the screen; placing the item brings the board back.
         EXPECT_FALSE(Obj("Ingame").activeSelf());

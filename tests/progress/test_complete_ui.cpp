@@ -20,7 +20,7 @@ class WinPanel : public shelltest::GameSceneTest {
   protected:
     void Enter(const char* button) {
         ASSERT_TRUE(Press(button));
-        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
     // The win as the board reports it; the panel follows after the applause and the interstitial.
     void Win() {
@@ -130,12 +130,12 @@ TEST_F(WinPanel, NextLoadsTheNextLevelThroughTheChestScreen) {
     EXPECT_FALSE(Obj("WinPanel").activeSelf());
     EXPECT_TRUE(Obj("ChestProgress").activeSelf());
     EXPECT_FALSE(Obj("Ingame").activeSelf());
-    EXPECT_FALSE(Gm().IsWin);
+    EXPECT_FALSE(Gm().IsWin());
     Seconds(1.2f);
     ASSERT_TRUE(Press("Btn_ChestNext"));
     EXPECT_FALSE(Obj("ChestProgress").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait; }, 5.f));
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     EXPECT_EQ(decant::ToBoard(refs.levelManager->leveData.data),
               decant::ToBoard(decant::LevelManager::ReadLevel(2)->data));
     EXPECT_EQ(Obj("LevelTitle").GetComponent<engine::Label>()->text, "Level 2");
@@ -148,7 +148,7 @@ TEST_F(WinPanel, TheRatingOfferIsMadeOncePerInstall) {
     EXPECT_EQ(Requests("review"), 1);
     EXPECT_FALSE(PrefsUtils::IsShowRate());
     ASSERT_TRUE(Press("Btn_ChestNext"));
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait; }, 5.f));
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }, 5.f));
     Win();
     ASSERT_TRUE(Press("Btn_Next"));
     EXPECT_EQ(Requests("review"), 1);

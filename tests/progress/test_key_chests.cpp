@@ -44,7 +44,7 @@ TEST_F(KeyChests, EntryShowsTheChestsOneByOneWithThreeKeysAndNoButtons) {
     Enter();
     WinAndNext();
     ASSERT_TRUE(Until([&] { return Obj("KeyChests").activeSelf(); }, 5.f));
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     EXPECT_EQ(Room().currentChest, 9);
     EXPECT_EQ(Room().currentkey, 3);
     EXPECT_GE(Room().itemPosition, 0);
@@ -280,7 +280,7 @@ TEST_F(KeyChests, ContinueAndSkipGoBackToPlay) {
         EXPECT_FALSE(Obj("KeyChests").activeSelf());
         EXPECT_TRUE(Obj("Ingame").activeSelf());
         EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
-        ASSERT_TRUE(Until([&] { return !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
     }
 }
 

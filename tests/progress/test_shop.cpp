@@ -6,8 +6,10 @@
 #include <set>
 
 #include "app/assets/assets.h"
+#include "app/ui_driver.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 #include "progress/pack.h"
 #include "save/prefs_utils.h"
 #include "progress/shop_ui.h"
@@ -23,11 +25,31 @@ class Shop : public shelltest::GameSceneTest {
   protected:
     void Enter(const char* button = "Btn_NewMode") {
         ASSERT_TRUE(Press(button));
-        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
     void Open() {
         ASSERT_TRUE(Press("Btn_Shop"));
         ASSERT_TRUE(Ui().gameObject().activeSelf());
+    }
+    // One pour from the win: the shop opens while it runs, and the win comes under the shop.
+    void OpenDuringTheWinningPour() {
+        std::filesystem::create_directories(g.dataDir / "Level_2");
+        ASSERT_TRUE(engine::file::WriteAllText(
+            g.dataDir / "Level_2" / ("Level_" + std::to_string(PrefsUtils::Level1()) + ".txt"),
+            R"({"requireData":[{"_items":[0,0,0,0]},{"_items":[0,0,0,0]},{"_items":[0,0,0,0]}],)"
+            R"("data":[{"_items":[0,0,0,0]},{"_items":[1,1,1,0]},{"_items":[1,0,0,0]}]})"));
+        Enter();
+        for (int tube : {2, 1}) {
+            auto p = decant::TubeScreenPoint(tube);
+            ASSERT_TRUE(p);
+            scene->input().QueuePointerDown(*p);
+            Frames(1);
+            scene->input().QueuePointerUp(*p);
+            Frames(1);
+        }
+        ASSERT_TRUE(refs.levelManager->isMove());
+        Open();
+        ASSERT_TRUE(Until([&] { return Gm().IsWin(); }, 3.f));
     }
     void Coins(int n) { engine::Prefs::SetInt("Money", n); }
     // Presses the random unlock and lets the highlight run out.
@@ -57,7 +79,7 @@ class Shop : public shelltest::GameSceneTest {
 TEST_F(Shop, OpensFromThePlayScreenOnTheTubeTabAndHoldsTheBoard) {
     Enter();
     Open();
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     EXPECT_FALSE(Ui().isDeco);
     EXPECT_EQ(Btn("Btn_ShopTabSkins").normalSprite, "Button_tab_shop");
     EXPECT_EQ(Btn("Btn_ShopTabDeco").normalSprite, "a");
@@ -346,7 +368,7 @@ TEST_P(ShopClose, ReloadsTheLevelOfTheModeWithTheSkinInUse) {
     EXPECT_FALSE(Obj("HomeView").activeSelf());
     EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
     EXPECT_EQ(PrefsUtils::checkmode() ? PrefsUtils::Level1() : PrefsUtils::Level(), level);
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait; }));
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
     for (decant::Tube* t : refs.levelManager->tubes)
         EXPECT_EQ(glassOf(t), decant::assets::TubeGlassMesh(skin));
 }
@@ -357,12 +379,9 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShopClose, ::testing::Values("Btn_NewMode", 
 TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     PrefsUtils::Free(3);  // no gift item offer after the chest screen
     Coins(3000);
-    Enter();
-    // The shop opened in the moments between the win and the win screen.
-    Gm().OnWin();
+    OpenDuringTheWinningPour();
     // The win pays its coins at once; the unlock's price comes off the rest.
     const int winCoins = PrefsUtils::Money() - 3000;
-    Open();
     ASSERT_TRUE(Press("Btn_ShopTabDeco"));
     ASSERT_TRUE(Press("Btn_ShopRandom"));
     ASSERT_TRUE(Ui().isWaitRandom);
@@ -375,18 +394,32 @@ TEST_F(Shop, TheWinHidesTheShopAndShowingItAgainClearsACutShortUnlock) {
     Frames(1);
     ASSERT_TRUE(Press("Btn_Next"));
     ASSERT_TRUE(Press("Btn_ChestNext"));  // the chest progress screen comes between
-    ASSERT_TRUE(Until([&] { return !Gm().IsWait && scene->ui().ButtonPoint("Btn_Shop").has_value(); }));
+    ASSERT_TRUE(Until([&] { return !Gm().IsWait() && scene->ui().ButtonPoint("Btn_Shop").has_value(); }));
     EXPECT_TRUE(Ui().isWaitRandom);
     Open();
     EXPECT_FALSE(Ui().isWaitRandom);
     EXPECT_FALSE(Ui().isDeco);
     EXPECT_FALSE(Obj("RandomHighlight").activeSelf());
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     // Escape closes it like its close button.
     scene->input().QueueKeyDown(engine::Key::Escape);
     Frames(1);
     EXPECT_FALSE(Ui().gameObject().activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
+}
+
+// Closing the shop reloads the level with the skin in use; while a win is pending the win panel's
+// Next does that, or the panel would open over a fresh board.
+TEST_F(Shop, ClosedWhileAWinIsPendingItLoadsNoLevel) {
+    OpenDuringTheWinningPour();
+    const uint64_t loads = refs.levelManager->LoadCount();
+    ASSERT_TRUE(Press("Btn_ShopClose"));
+    EXPECT_FALSE(Ui().gameObject().activeSelf());
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads);
+    ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
+    Frames(1);
+    ASSERT_TRUE(Press("Btn_Next"));
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
 }
 
 }  // namespace

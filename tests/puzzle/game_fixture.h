@@ -90,7 +90,7 @@ class GameTest : public ::testing::Test {
             PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New),
             level);  // stored as is, without the advance rule
         PrefsUtils::Mode(rule);
-        gm().isInGame = true;
+        gm().isInGame(true);
         if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;
         lm().LoadLevel(level);
         Frames(1);
@@ -109,10 +109,10 @@ class GameTest : public ::testing::Test {
         scene->input().QueuePointerUp(p);
         scene->Tick();
     }
-    bool InputOpen() { return !gm().IsWin && !gm().IsWait && !lm().isMove; }
+    bool InputOpen() { return !gm().IsWin() && !gm().IsWait() && !lm().isMove(); }
     // Waits until a pour has fully finished (or the level was won).
     void Settle() {
-        ASSERT_TRUE(scene->TickUntil([&] { return !lm().isMove || gm().IsWin; }, 60 * 20));
+        ASSERT_TRUE(scene->TickUntil([&] { return !lm().isMove() || gm().IsWin(); }, 60 * 20));
         Frames(1);
     }
     void Pour(int from, int to) {

@@ -1,5 +1,5 @@
 // Broken level files never crash: a broken device file falls back to the packaged level; a broken
-// packaged level is reported and the game stays responsive.
+// packaged level is reported and leaves an empty board that takes no input.
 #include "game_fixture.h"
 
 #include <sys/stat.h>
@@ -42,36 +42,45 @@ TEST_F(BrokenLevels, BrokenDeviceFileFallsBackToThePackagedLevel) {
         Enter(false, 5);
         EXPECT_EQ(lm().tubes.size(), expected) << text;
         EXPECT_TRUE(engine::Log::Contains("device file")) << text;
-        EXPECT_FALSE(gm().IsWait);
+        EXPECT_FALSE(gm().IsWait());
     }
 }
 
-TEST_F(BrokenLevels, BrokenPackagedLevelIsReportedAndTheBoardStaysPlayable) {
+// Nothing of the board before may be played or counted under a level that cannot be loaded.
+TEST_F(BrokenLevels, BrokenPackagedLevelIsReportedAndLeavesNoBoardToPlay) {
     Enter(false, 5);
-    const size_t before = lm().tubes.size();
-    ASSERT_GT(before, 0u);
+    ASSERT_GT(lm().tubes.size(), 0u);
     const auto root = engine::Resources::Root();
     auto fake = dataDir / "res";
     std::filesystem::create_directories(fake / "Level_2");
-    engine::Resources::SetRoot(fake);
-    for (const char* text : kBroken) {
+    std::vector<std::string> texts(std::begin(kBroken), std::end(kBroken));
+    texts.push_back("");  // no file at all: the last round removes it
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const bool noFile = i + 1 == texts.size();
+        engine::Resources::SetRoot(root);
+        lm().LoadLevel(5);
+        ASSERT_EQ(gm().state(), decant::SessionState::Playing);
+        Tap(0);  // lifted: a selection that must not outlive the board
         engine::Log::Clear();
-        ASSERT_TRUE(engine::file::WriteAllText(fake / "Level_2" / "Level_6.txt", text));
-        gm().IsWait = true;
+        engine::Resources::SetRoot(fake);
+        if (noFile)
+            std::filesystem::remove(fake / "Level_2" / "Level_6.txt");
+        else
+            ASSERT_TRUE(engine::file::WriteAllText(fake / "Level_2" / "Level_6.txt", texts[i]));
         lm().LoadLevel(6);
-        EXPECT_TRUE(engine::Log::Contains("packaged level")) << text;
-        EXPECT_EQ(lm().tubes.size(), before);
-        EXPECT_FALSE(gm().IsWait);
-        EXPECT_FALSE(lm().isMove);
+        EXPECT_TRUE(engine::Log::Contains(noFile ? "no level file" : "packaged level")) << texts[i];
+        EXPECT_TRUE(lm().tubes.empty()) << texts[i];
+        EXPECT_EQ(lm().selectTube, nullptr);
+        EXPECT_EQ(gm().state(), decant::SessionState::NoLevel);
+        EXPECT_TRUE(gm().IsWait());
+        EXPECT_FALSE(gm().IsWin());
+        EXPECT_FALSE(lm().isMove());
         Frames(2);
     }
-    engine::Log::Clear();
-    lm().LoadLevel(77);  // no file at all
-    EXPECT_TRUE(engine::Log::Contains("no level file"));
     engine::Resources::SetRoot(root);
-    Tap(0);
-    Frames(1);
-    EXPECT_FALSE(gm().IsWait);
+    lm().LoadLevel(5);
+    EXPECT_GT(lm().tubes.size(), 0u);
+    EXPECT_TRUE(InputOpen());
 }
 
 struct DeviceCase {
@@ -139,7 +148,7 @@ TEST_F(BrokenLevels, DeviceFilesThatCannotBeWonOrAreNoLevelFallBackToThePackaged
         EXPECT_EQ(decant::ToBoard(lm().leveData.data), expected);
         EXPECT_TRUE(engine::Log::Contains(c.logged));
         EXPECT_TRUE(engine::Log::Contains("using the packaged level instead"));
-        EXPECT_FALSE(gm().IsWait);
+        EXPECT_FALSE(gm().IsWait());
     }
     // A device level that can be won replaces the packaged one.
     std::filesystem::remove_all(dataDir / "Level_2");

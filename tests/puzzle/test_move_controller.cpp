@@ -57,21 +57,21 @@ TEST_F(MoveController, ValidTargetReceivesTheWholeRun) {
     EXPECT_EQ(Colours(0), (std::vector<int32_t>{1, 0, 0, 0}));
     EXPECT_EQ(Colours(1), (std::vector<int32_t>{2, 2, 2, 0}));
     EXPECT_EQ(lm().selectTube, nullptr);
-    EXPECT_FALSE(lm().isMove);
+    EXPECT_FALSE(lm().isMove());
 }
 
 TEST_F(MoveController, TapsAreIgnoredDuringAPourAndWhileWaiting) {
     Load(false, 5, {{1, 2, 2, 0}, {2, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}});
     Tap(0);
     Tap(1);
-    ASSERT_TRUE(lm().isMove);
+    ASSERT_TRUE(lm().isMove());
     Tap(3);
     EXPECT_EQ(lm().selectTube, &T(0));
     Settle();
-    gm().IsWait = true;
+    gm().IsWait(true);
     Tap(3);
     EXPECT_EQ(lm().selectTube, nullptr);
-    gm().IsWait = false;
+    gm().IsWait(false);
     Tap(3);
     EXPECT_TRUE(Lifted(3));
 }
@@ -90,7 +90,7 @@ TEST_F(MoveController, FreePourMovesWhatFitsAndKeepsTheRest) {
     Load(false, 1, {{1, 0, 0, 0}, {2, 2, 0, 0}, {3, 3, 3, 0}});
     Tap(1);
     Tap(2);
-    ASSERT_TRUE(lm().isMove);
+    ASSERT_TRUE(lm().isMove());
     Settle();
     EXPECT_EQ(Colours(1), (std::vector<int32_t>{2, 0, 0, 0}));
     EXPECT_EQ(Colours(2), (std::vector<int32_t>{3, 3, 3, 2}));
@@ -121,7 +121,7 @@ TEST_F(MoveController, FreePourOntoAFullTubeIsRefusedAndMovesNothing) {
     Load(false, 1, {{1, 0, 0, 0}, {2, 2, 0, 0}, {3, 3, 3, 3}});
     Tap(1);
     Tap(2);
-    EXPECT_FALSE(lm().isMove);
+    EXPECT_FALSE(lm().isMove());
     EXPECT_EQ(lm().selectTube, nullptr);
     EXPECT_EQ(Colours(1), (std::vector<int32_t>{2, 2, 0, 0}));
     EXPECT_EQ(Sounds("merge_failed"), 1);
@@ -133,7 +133,7 @@ TEST_F(MoveController, FreePourOntoItselfPutsTheTubeDown) {
     const float y = T(0).transform().LocalPosition().y;
     Tap(0);
     Tap(0);
-    EXPECT_FALSE(lm().isMove);
+    EXPECT_FALSE(lm().isMove());
     EXPECT_EQ(lm().selectTube, nullptr);
     EXPECT_FLOAT_EQ(T(0).transform().LocalPosition().y, y);
     EXPECT_EQ(Colours(0), (std::vector<int32_t>{1, 2, 0, 0}));
@@ -156,7 +156,7 @@ TEST_F(MoveController, PourTiltsBySlotOfTheRunsLowestLayerAndDirection) {
         Load(false, n++, c.data);
         Tap(c.from);
         Tap(c.to);
-        ASSERT_TRUE(lm().isMove) << "tilt " << c.tilt;
+        ASSERT_TRUE(lm().isMove()) << "tilt " << c.tilt;
         const auto before = Colours(c.from);
         ASSERT_TRUE(scene->TickUntil([&] { return Colours(c.from) != before; }, 600));
         EXPECT_NEAR(T(c.from).transform().LocalEulerAngles().z, c.tilt, 0.5f) << "tilt " << c.tilt;

@@ -73,7 +73,7 @@ TEST_F(TubeReuse, RestartAfterACompletionAndDuringAPourGivesTubesAsTheFirstLoadH
     Tap(2);
     Tap(3);
     Frames(20);  // tilted, raised render queues, the stream running
-    ASSERT_TRUE(lm().isMove);
+    ASSERT_TRUE(lm().isMove());
 
     lm().LoadLevel(5);
     Frames(1);

@@ -30,7 +30,7 @@ TEST_F(TutorialPlay, ClassicLevelOneAcceptsOnlyTheScriptedPoursAndWins) {
     EXPECT_EQ(HandPos(lm()), T(0).transform().Position());
     Pour(0, 2);
     Pour(0, 1);
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
     EXPECT_EQ(PrefsUtils::Level(), 2);
 }
 
@@ -50,7 +50,7 @@ TEST_F(TutorialPlay, NewLevelOneRefusesT0AsSourceAtEvenSteps) {
     Tap(0);  // step 2: T0 refused again
     EXPECT_EQ(lm().selectTube, nullptr);
     Pour(2, 0);
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
 }
 
 TEST_F(TutorialPlay, NewLevelTwoRunsItsFourScriptedPours) {
@@ -79,7 +79,7 @@ TEST_F(TutorialPlay, NewLevelTwoRunsItsFourScriptedPours) {
             EXPECT_EQ(HandPos(lm()), T(expectedHand[p]).transform().Position());
         }
     }
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
 }
 
 TEST_F(TutorialPlay, HandStaysHiddenWhenTheCameraIsNotAtThePlayView) {

@@ -29,10 +29,10 @@ TEST_F(WinCheck, ThreeRequiredEntriesWinAndTwoDoNot) {
     Load({{1, 1, 1, 1}, {2, 2, 2, 2}, {0, 0, 0, 0}}, kEmpty3);
     lm().require.pop_back();
     EXPECT_FALSE(lm().CheckWin(&T(0)));
-    EXPECT_FALSE(gm().IsWin);
+    EXPECT_FALSE(gm().IsWin());
     Enter(false, 5);
     EXPECT_TRUE(lm().CheckWin(&T(0)));
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
     EXPECT_TRUE(engine::Log::Contains("win"));
 }
 
@@ -52,7 +52,7 @@ TEST_F(WinCheck, OnlyThePourTargetIsCelebrated) {
     EXPECT_TRUE(TickShown(0));  // already complete: a tick, no celebration
     EXPECT_TRUE(TickShown(1));
     EXPECT_FALSE(TickShown(2));  // empty tubes get no tick
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
 }
 
 TEST_F(WinCheck, PouringOutOfACompletedTubeHidesItsTickAtOnce) {
@@ -62,7 +62,7 @@ TEST_F(WinCheck, PouringOutOfACompletedTubeHidesItsTickAtOnce) {
     ASSERT_TRUE(TickShown(1));
     Tap(1);
     Tap(3);
-    ASSERT_TRUE(lm().isMove);
+    ASSERT_TRUE(lm().isMove());
     EXPECT_FALSE(TickShown(1));
     Settle();
     EXPECT_FALSE(TickShown(1));  // empty now: complete, but no tick
@@ -71,29 +71,34 @@ TEST_F(WinCheck, PouringOutOfACompletedTubeHidesItsTickAtOnce) {
 
 TEST_F(WinCheck, NoWinWhileTheCameraIsNotAtThePlayView) {
     Load({{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);
-    gm().isInGame = false;
-    Pour(1, 0);
-    EXPECT_FALSE(gm().IsWin);
-    gm().isInGame = true;
+    Tap(1);
+    Tap(0);
+    ASSERT_TRUE(lm().isMove());
+    gm().isInGame(false);  // the camera leaves while the last pour runs
+    Frames(120);
+    EXPECT_EQ(Colours(0), (std::vector<int32_t>{1, 1, 1, 1}));
+    EXPECT_FALSE(gm().IsWin());
+    gm().isInGame(true);
     EXPECT_TRUE(lm().CheckWin(&T(0)));
 }
 
 TEST_F(WinCheck, WinSequenceSetsWaitThenApplauseThenWinScreen) {
     Load({{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);
+    WriteLevel(dataDir, false, 6, {{1, 1, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}, kEmpty3);  // the next one
     const int level = PrefsUtils::Level1();
     Pour(1, 0);
-    ASSERT_TRUE(gm().IsWin);
+    ASSERT_TRUE(gm().IsWin());
     EXPECT_EQ(PrefsUtils::Level1(), level + 1);
     EXPECT_FALSE(lm().gameObject().Child(1).activeSelf());
     Frames(7);
-    EXPECT_TRUE(gm().IsWait);
+    EXPECT_TRUE(gm().IsWait());
     EXPECT_EQ(Sounds("FinishWinApplause"), 0);
     Frames(60);
     EXPECT_EQ(Sounds("FinishWinApplause"), 1);
     EXPECT_TRUE(refs.fxWin->activeSelf());
     gm().NextLevel();
-    EXPECT_FALSE(gm().IsWin);
-    EXPECT_FALSE(gm().IsWait);
+    EXPECT_FALSE(gm().IsWin());
+    EXPECT_FALSE(gm().IsWait());
     EXPECT_FALSE(refs.fxWin->activeSelf());
 }
 
@@ -106,7 +111,7 @@ TEST_F(WinCheck, RuleZeroComparesWithTheRequiredPatternAndTicksBoth) {
     EXPECT_TRUE(lm().gameObject().Child(1).activeSelf());  // the quest panel shows under rule 0
     Pour(1, 0);
     EXPECT_TRUE(lm().requireTubes[0]->tick->gameObject().activeSelf());
-    EXPECT_TRUE(gm().IsWin);
+    EXPECT_TRUE(gm().IsWin());
 }
 
 // The Tube queries under the rule variants.
@@ -162,7 +167,7 @@ TEST_F(WinCheck, DrainedTubeAnimatesToMinusHalfAndSnapsBackBeforeFilling) {
     EXPECT_FLOAT_EQ(T(0).grassFill->material().GetFloat("_FillAmount"), -0.5f);
     Tap(1);
     Tap(0);
-    ASSERT_TRUE(lm().isMove);
+    ASSERT_TRUE(lm().isMove());
     ASSERT_TRUE(scene->TickUntil([&] { return Colours(0)[0] == 1; }, 600));
     EXPECT_GE(T(0).grassFill->material().GetFloat("_FillAmount"), 0.f);
     EXPECT_GE(T(0).grassFill->material().renderQueue, 4000);  // drawn above the others while pouring

@@ -204,7 +204,7 @@ class GameBoardRender : public OffscreenRender {
                 bool still = glm::distance(now, last) < 1e-5f;
                 last = now;
                 return lm->LoadCount() != loads && !lm->tubes.empty() && decant::GameManager::Instance &&
-                       !decant::GameManager::Instance->IsWait && still;
+                       !decant::GameManager::Instance->IsWait() && still;
             },
             60 * 10);
         ASSERT_TRUE(settled) << "the board did not open within ten simulated seconds";
@@ -354,7 +354,7 @@ TEST_F(GameBoardRender, AfterARandomSkinUnlockAndClosingTheShopTheTubesDrawTheNe
     const uint64_t loads = lm->LoadCount();
     press("Btn_ShopClose");
     ASSERT_EQ(lm->LoadCount(), loads + 1);
-    ASSERT_TRUE(scene->TickUntil([&] { return !decant::GameManager::Instance->IsWait; }, 60 * 10));
+    ASSERT_TRUE(scene->TickUntil([&] { return !decant::GameManager::Instance->IsWait(); }, 60 * 10));
     scene->TickUntil([] { return false; }, 60);  // the tubes finish their entry
     sides();
     ASSERT_EQ(points, before) << "the tubes moved with the skin";

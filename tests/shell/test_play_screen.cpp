@@ -20,7 +20,7 @@ class PlayScreen : public shelltest::GameSceneTest {
     // Enters the mode and waits for its level to show.
     void Enter(const char* button = "Btn_NewMode") {
         ASSERT_TRUE(Press(button));
-        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait; }));
+        ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
     decant::GameManager& Gm() { return *decant::GameManager::Instance; }
     engine::AudioSource& Music() { return *refs.soundManager->audioSource; }
@@ -59,7 +59,7 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
     Enter();
     ASSERT_TRUE(Press("Btn_Menu"));
     EXPECT_TRUE(Obj("Menu").activeSelf());
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     for (const char* b : {"Btn_Restart", "Btn_Skip", "Btn_Menu", "Btn_Shop", "Btn_Back"})
         EXPECT_FALSE(Btn(b).interactable) << b;
     // A tap on the board lands on the menu's backdrop: the world never sees it.
@@ -75,7 +75,7 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
 
     ASSERT_TRUE(Press("Btn_Resume"));
     EXPECT_FALSE(Obj("Menu").activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
     for (const char* b : {"Btn_Restart", "Btn_Skip", "Btn_Menu", "Btn_Shop", "Btn_Back"})
         EXPECT_TRUE(Btn(b).interactable) << b;
     // At the board the room camera stays off.
@@ -84,7 +84,7 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
     ASSERT_TRUE(Press("Btn_Menu"));
     ASSERT_TRUE(Press("Btn_CloseMenu"));
     EXPECT_FALSE(Obj("Menu").activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
 }
 
 TEST_F(PlayScreen, SymbolSwitchIsOffByDefaultAndStoredWhenPressed) {
@@ -113,7 +113,7 @@ TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {
     EXPECT_TRUE(Obj("Menu").activeSelf());
     escape();
     EXPECT_FALSE(Obj("Menu").activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
     EXPECT_TRUE(decant::cameraTransition::Instance->isPlay);
     escape();
     EXPECT_FALSE(decant::cameraTransition::Instance->isPlay);
@@ -229,7 +229,7 @@ TEST_F(PlayScreen, TheShopButtonOpensTheShopOverTheBoard) {
     Enter();
     ASSERT_TRUE(Press("Btn_Shop"));
     EXPECT_TRUE(Obj("Shop").activeSelf());
-    EXPECT_TRUE(Gm().IsWait);
+    EXPECT_TRUE(Gm().IsWait());
     // A tap on the board lands on the shop's backdrop.
     scene->input().QueuePointerDown(BoardPoint());
     Frames(1);
@@ -238,7 +238,7 @@ TEST_F(PlayScreen, TheShopButtonOpensTheShopOverTheBoard) {
     Frames(1);
     ASSERT_TRUE(Press("Btn_ShopClose"));
     EXPECT_FALSE(Obj("Shop").activeSelf());
-    EXPECT_FALSE(Gm().IsWait);
+    EXPECT_FALSE(Gm().IsWait());
 }
 
 TEST_F(PlayScreen, RatingDialogKeepsTheHighestStarAndOpensTheStorePage) {

@@ -35,6 +35,12 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
         &Text(g, "LevelTitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -140.f}, .size = {400.f, 60.f}},
               "Level 1", 48.f, kInk);
 
+    auto& noLevel = Text(
+        g, "NoLevelMessage", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 80.f}, .size = {460.f, 160.f}},
+        "This level could not be loaded.\nThe home button takes you\nback to the room.", 30.f, kInk, false);
+    s.noLevel = &noLevel.gameObject();
+    s.noLevel->SetActive(false);
+
     s.restartButton = &Command(g, "Btn_Restart", -150.f, "button_orange", "icon_restart", "Restart");
     s.skipButton = &Command(g, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
     Sprite(s.skipButton->gameObject(), "Video",

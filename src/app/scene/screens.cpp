@@ -37,6 +37,7 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.ingameUI = s.ingame;
     ui.uiIngame = s.ingame;
     ui.level = s.levelLabel;
+    ui.noLevelMessage = s.noLevel;
     ui.restartBtn = s.restartButton;
     ui.skipBtn = s.skipButton;
     ui.menuBtn = s.menuButton;

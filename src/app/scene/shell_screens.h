@@ -16,7 +16,8 @@ struct ShellScreens {
     engine::GameObject* chestProgress = nullptr;  // the experience bar after the win panel
     engine::GameObject* keyChests = nullptr;      // the key-chest room's screen
     ChestPanelController* chestRoom = nullptr;
-    engine::Label* levelLabel = nullptr;  // the play screen's level title
+    engine::Label* levelLabel = nullptr;    // the play screen's level title
+    engine::GameObject* noLevel = nullptr;  // the message shown when no level could be loaded
     engine::Label* classicLevel = nullptr;
     engine::Label* newModeLevel = nullptr;
     engine::Button* classicButton = nullptr;

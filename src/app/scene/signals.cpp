@@ -33,6 +33,9 @@ void ShowWin() {
 void SetLevelText() {
     if (UIManager::Instance) UIManager::Instance->SetLevelText();
 }
+void LevelPlayable(bool playable) {
+    if (UIManager::Instance) UIManager::Instance->LevelPlayable(playable);
+}
 void ShowChestInfo() {
     if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
 }
@@ -65,6 +68,7 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     if (refs.gameManager) refs.gameManager->ShowWin.connect(ShowWin);
     if (refs.levelManager) {
         refs.levelManager->SetLevelText.connect(SetLevelText);
+        refs.levelManager->LevelPlayable.connect(LevelPlayable);
         refs.levelManager->isPlay = CameraAtBoard;
     }
     // progress -> shell

@@ -376,8 +376,8 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
                     {Item::MeshK, m->renderQueue, dist(mr->gameObject()), items.size(), mr, m.get()});
     }
     for (SpriteRenderer* sr : spriteRenderers_)
-        if (sr->enabled && sr->sprite && visible(sr->gameObject()))
-            items.push_back({Item::SpriteK, kSpriteQueue + sr->sortingOrder, dist(sr->gameObject()),
+        if (auto look = LookOf(*sr); look && visible(sr->gameObject()))
+            items.push_back({Item::SpriteK, kSpriteQueue + look->sortingOrder, dist(sr->gameObject()),
                              items.size(), nullptr, nullptr, sr});
     scene.FindAll(particleSystems_);
     for (ParticleSystem* ps : particleSystems_)
@@ -557,17 +557,17 @@ void Renderer::DrawQuads(const std::vector<float>& verts) {
 }
 
 void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
-    const SpriteRenderer& sr = *it.sprite;
-    const GpuSprite& s = SpriteFor(sr.sprite->name);
-    glm::vec2 half = sr.size * sr.sprite->size * 0.5f;
-    glm::vec4 c = sr.color * sr.sprite->tint;
+    const SpriteLook look = *LookOf(*it.sprite);
+    const GpuSprite& s = SpriteFor(look.sprite->name);
+    const glm::vec2 half = look.halfSize;
+    const glm::vec4 c = look.color;
     std::vector<float>& v = verts_;
     v.clear();
     PushVertex(v, {-half.x, -half.y, 0}, {0, 1}, c);
     PushVertex(v, {half.x, -half.y, 0}, {1, 1}, c);
     PushVertex(v, {half.x, half.y, 0}, {1, 0}, c);
     PushVertex(v, {-half.x, half.y, 0}, {0, 0}, c);
-    glm::mat4 mvp = viewProj * sr.transform().LocalToWorldMatrix();
+    glm::mat4 mvp = viewProj * look.world;
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform1i(quad_.U("u_mode"), 0);
@@ -660,14 +660,14 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
     DrawQuads(v);
 }
 
-void Renderer::DrawLabel(const Label& l) {
-    if (!text_.Loaded() || l.text.empty()) return;
-    ScreenRect r = l.Rect();
-    float px = l.fontSize * l.Scale();
+void Renderer::DrawLabel(const UILook& l) {
+    if (!text_.Loaded() || !l.text || l.text->empty()) return;
+    ScreenRect r = l.rect;
+    float px = l.fontSize * l.scale;
     FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
     std::vector<std::string_view>& lines = lines_;
     lines.clear();
-    std::string_view s = l.text;
+    std::string_view s = *l.text;
     for (size_t start = 0;;) {
         size_t nl = s.find('\n', start);
         lines.push_back(s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
@@ -728,61 +728,50 @@ void Renderer::DrawUI(Scene& scene) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     scene.ui().DrawList(uiList_);
     for (UIElement* e : uiList_) {
-        ScreenRect r = e->Rect();
-        float k = e->Scale();
-        if (auto* label = dynamic_cast<Label*>(e)) {
-            DrawLabel(*label);
-        } else if (auto* img = dynamic_cast<Image*>(e)) {
-            glm::vec4 c = img->color;
-            const std::string* sprite = &img->sprite;
-            if (auto* b = dynamic_cast<Button*>(e)) {
-                if (!b->normalSprite.empty() && !b->IsPressed()) sprite = &b->normalSprite;
-                if (b->IsPressed()) {
-                    // Pressed: a little smaller and darker, as if pushed in.
-                    glm::vec2 centre = r.Center(), half = r.Size() * 0.5f * 0.94f;
-                    r = {centre - half, centre + half};
-                    c = glm::vec4(glm::vec3(c) * 0.82f, c.a);
-                }
-                if (!b->interactable)
-                    c = glm::vec4(glm::mix(glm::vec3(c), glm::vec3(0.7f), 0.5f), c.a * 0.8f);
-            }
-            if (c.a <= 0.f) continue;
+        const std::optional<UILook> look = LookOf(*e);
+        if (!look) continue;
+        const ScreenRect r = look->rect;
+        const float k = look->scale;
+        if (look->kind == UILook::Kind::Label) {
+            DrawLabel(*look);
+        } else if (look->kind == UILook::Kind::Image) {
+            const glm::vec4 c = look->color;
+            const std::string& name = *look->sprite;
             glm::vec2 p0 = r.min, p1 = r.max;
             glm::vec2 uv0{0, 0}, uv1{1, 1};
             float radial = -1.f;
-            float f = std::clamp(img->fillAmount, 0.f, 1.f);
-            if (img->fillMethod == FillMethod::Horizontal) {
+            float f = std::clamp(look->fillAmount, 0.f, 1.f);
+            if (look->fillMethod == FillMethod::Horizontal) {
                 p1.x = p0.x + (p1.x - p0.x) * f;
                 uv1.x = f;
-            } else if (img->fillMethod == FillMethod::Vertical) {
+            } else if (look->fillMethod == FillMethod::Vertical) {
                 p1.y = p0.y + (p1.y - p0.y) * f;
                 uv0.y = 1.f - f;
-            } else if (img->fillMethod == FillMethod::Radial) {
+            } else if (look->fillMethod == FillMethod::Radial) {
                 radial = f;
             }
-            const std::string& name = *sprite;
             if (name.empty()) {
-                Quad(p0, p1, uv0, uv1, c, white_, 1, img->cornerRadius * k, img->gradientTop, radial);
+                Quad(p0, p1, uv0, uv1, c, white_, 1, look->cornerRadius * k, look->gradientTop, radial);
             } else {
                 const GpuSprite& s = SpriteFor(name);
-                if (img->fillMethod == FillMethod::None && s.border != glm::vec4(0.f))
+                if (look->fillMethod == FillMethod::None && s.border != glm::vec4(0.f))
                     NineSlice(s, p0, p1, c, k);
                 else
                     Quad(p0, p1, uv0, uv1, c, s.id, 0, 0.f, glm::vec4(0.f), radial);
             }
-        } else if (auto* bar = dynamic_cast<ProgressBar*>(e)) {
+        } else if (look->kind == UILook::Kind::Bar) {
             float rad = r.Size().y * 0.5f;
-            Quad(r.min, r.max, {0, 0}, {1, 1}, bar->color, white_, 1, rad);
-            float v = std::clamp(bar->value, 0.f, 1.f);
+            Quad(r.min, r.max, {0, 0}, {1, 1}, look->color, white_, 1, rad);
+            float v = std::clamp(look->value, 0.f, 1.f);
             if (v > 0.f) {
                 glm::vec2 inset(std::min(3.f * k, r.Size().y * 0.15f));
                 glm::vec2 a = r.min + inset, b = r.max - inset;
                 b.x = a.x + std::max((b.x - a.x) * v, b.y - a.y);
-                glm::vec4 top(glm::mix(glm::vec3(bar->fillColor), glm::vec3(1.f), 0.35f), bar->fillColor.a);
-                Quad(a, b, {0, 0}, {1, 1}, bar->fillColor, white_, 1, (b.y - a.y) * 0.5f, top);
+                glm::vec4 top(glm::mix(glm::vec3(look->fillColor), glm::vec3(1.f), 0.35f), look->fillColor.a);
+                Quad(a, b, {0, 0}, {1, 1}, look->fillColor, white_, 1, (b.y - a.y) * 0.5f, top);
             }
-        } else if (auto* field = dynamic_cast<InputField*>(e)) {
-            Quad(r.min, r.max, {0, 0}, {1, 1}, field->color, white_, 1, 12.f * k);
+        } else if (look->kind == UILook::Kind::Field) {
+            Quad(r.min, r.max, {0, 0}, {1, 1}, look->color, white_, 1, 12.f * k);
         }
     }
 }
@@ -815,7 +804,24 @@ struct Hasher {
     void Add(const T& v) {
         Bytes(&v, sizeof v);
     }
-    void Str(const std::string& s) { Bytes(s.data(), s.size()); }
+    void Str(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    // A look's fields one by one: strings by content, the rest by value.
+    template <class... T>
+    void Fields(const std::tuple<T...>& fields) {
+        std::apply([this](const auto&... f) { (Field(f), ...); }, fields);
+    }
+    template <class T>
+    void Field(const T& v) {
+        if constexpr (std::is_same_v<T, const std::string*>) {
+            Add(v != nullptr);
+            if (v) Str(*v);
+        } else {
+            Add(v);
+        }
+    }
 };
 }  // namespace
 
@@ -829,28 +835,32 @@ Renderer::FrameSignature Renderer::Signature(Scene& scene) {
         h.Add(c->ViewMatrix());
         h.Add(c->fieldOfView);
         h.Add(c->backgroundColor);
+        h.Add(c->cullingMask);
     }
     scene.FindAll(meshRenderers_);
     for (MeshRenderer* mr : meshRenderers_) {
         Hasher& into = mr->ambient ? ambient : h;
         h.Add(mr->ambient);
         into.Add(mr->enabled);
+        into.Add(mr->mesh.get());
+        into.Add(mr->gameObject().Layer());
         into.Add(mr->transform().LocalToWorldMatrix());
         for (const MaterialPtr& m : mr->sharedMaterials) {
             if (!m) continue;
             into.Add(m->color);
             into.Add(m->renderQueue);
             for (auto& [k, v] : m->Floats()) into.Add(v);
-            for (auto& [k, t] : m->Textures()) into.Add(t.get());
+            for (auto& [k, t] : m->Textures()) {
+                into.Add(t.get());
+                if (t) into.Add(t->Version());
+            }
         }
     }
     scene.FindAll(spriteRenderers_);
     for (SpriteRenderer* sr : spriteRenderers_) {
         Hasher& into = sr->ambient ? ambient : h;
         h.Add(sr->ambient);
-        into.Add(sr->transform().LocalToWorldMatrix());
-        into.Add(sr->color);
-        into.Add(sr->sprite.get());
+        if (auto look = LookOf(*sr)) into.Fields(look->Fields());
     }
     scene.FindAll(particleSystems_);
     for (ParticleSystem* ps : particleSystems_) {
@@ -858,20 +868,8 @@ Renderer::FrameSignature Renderer::Signature(Scene& scene) {
         if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
     }
     scene.ui().DrawList(uiList_);
-    for (UIElement* e : uiList_) {
-        h.Add(e->Rect());
-        h.Add(e->color);
-        if (auto* l = dynamic_cast<Label*>(e)) h.Str(l->text);
-        if (auto* i = dynamic_cast<Image*>(e)) {
-            h.Str(i->sprite);
-            h.Add(i->fillAmount);
-        }
-        if (auto* b = dynamic_cast<Button*>(e)) {
-            h.Add(b->IsPressed());
-            h.Str(b->normalSprite);
-        }
-        if (auto* p = dynamic_cast<ProgressBar*>(e)) h.Add(p->value);
-    }
+    for (UIElement* e : uiList_)
+        if (auto look = LookOf(*e)) h.Fields(look->Fields());
     return {h.h, ambient.h};
 }
 

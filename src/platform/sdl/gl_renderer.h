@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/draw_look.h"
 #include "platform/render.h"
 #include "platform/sdl/gl_text.h"
 #include "platform/ui.h"
@@ -98,7 +99,7 @@ class Renderer {
     void DrawSprite(const Item& it, const glm::mat4& viewProj);
     void DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view);
     void DrawUI(Scene& scene);
-    void DrawLabel(const Label& l);
+    void DrawLabel(const UILook& l);
     // A screen quad: mode 0 textured, 1 rounded rectangle, 2 text.
     void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, GLuint tex, int mode,
               float radius = 0.f, glm::vec4 top = glm::vec4(0.f), float radial = -1.f);
