@@ -20,7 +20,7 @@ class AdCards : public shelltest::GameSceneTest {
     void Enter() {
         ASSERT_TRUE(Press("Btn_NewMode"));
         ASSERT_TRUE(Until([&] {
-            return !refs.levelManager->tubes.empty() && !decant::GameManager::Instance->IsWait &&
+            return !refs.levelManager->tubes.empty() && !decant::GameManager::Instance->IsWait() &&
                    engine::AdStage::CurrentBanner().visible;
         }));
         Frames(1);  // the screens follow the strip on the next frame

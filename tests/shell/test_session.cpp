@@ -106,7 +106,7 @@ TEST_F(Session, EscapeStillLeadsBackAfterAWinWithTheMenuOpen) {
 
 // Restart and a paid skip between the win and its panel would load or skip a second level.
 TEST_F(Session, LevelCommandsDoNothingWhileAWinIsPending) {
-    decant::AdsHelper::SimulateFill(true);
+    testenv::TestEnv::AdsNow(true);
     for (const char* command : {"Btn_Restart", "Btn_Skip", "Btn_Shop"}) {
         SCOPED_TRACE(command);
         Run("press Btn_NewMode\nsolve\n");
