@@ -50,12 +50,55 @@ void AdvanceLevel(std::string_view key, int threshold, int requested) {
 
 }  // namespace
 
-bool PrefsUtils::IsShowRate() {
-    return GetBool("IsShowRate", true);
-}
-void PrefsUtils::IsShowRate(bool value) {
-    SetBool("IsShowRate", value);
-}
+// The plain saved values: property, key, default. Their keys are the saved format; several do
+// not follow the property names.
+#define DECANT_SAVED_INTS(X)                       \
+    X(Free, "free", 0)                             \
+    X(Exp, "Exp", 0)                               \
+    X(Mode, "config_mode", 2)                      \
+    X(lastplayMode, "IsLongChair", 0)              \
+    X(LastDecoration, "Decoration", -1)            \
+    X(LevelDecoration, "LevelDecoration", 1)       \
+    X(Price, "Price", 50)                          \
+    X(CurrentPrice, "CurrentPrice", 50)            \
+    X(CurrenselectDeco, "CurrenselectDeco", -1)    \
+    X(currentGround, "currentGround", -1)          \
+    X(currentWall, "currentWall", -1)              \
+    X(currentInTable, "currentInTable", -1)        \
+    X(CurrentTubeId, "CurrentTubeId", 1)           \
+    X(CountGetTubeRandom, "CountGetTubeRandom", 0) \
+    X(CountGetDecoRandom, "CountGetDecoRandom", 0) \
+    X(CurrentLevel1, "CurrentLevel2", 1)           \
+    X(CurrentLevel2, "CurrentLevel", 1)            \
+    X(PreLevel, "PreLevel", 1)                     \
+    X(VersionLevel, "VersionLevel", 0)             \
+    X(CurrentVersionLevel, "CurrentVersionLevel", 0)
+#define DECANT_SAVED_BOOLS(X)           \
+    X(IsShowRate, "IsShowRate", true)   \
+    X(IsLongChair, "IsLongChair", true) \
+    X(checkmode, "checkmode", true)     \
+    X(SoundOn, "Sound", true)           \
+    X(VibrateOn, "Vibrate", true)
+
+#define DECANT_INT_PROPERTY(name, key, fallback) \
+    int PrefsUtils::name() {                     \
+        return Prefs::GetInt(key, fallback);     \
+    }                                            \
+    void PrefsUtils::name(int value) {           \
+        Prefs::SetInt(key, value);               \
+    }
+#define DECANT_BOOL_PROPERTY(name, key, fallback) \
+    bool PrefsUtils::name() {                     \
+        return GetBool(key, fallback);            \
+    }                                             \
+    void PrefsUtils::name(bool value) {           \
+        SetBool(key, value);                      \
+    }
+DECANT_SAVED_INTS(DECANT_INT_PROPERTY)
+DECANT_SAVED_BOOLS(DECANT_BOOL_PROPERTY)
+#undef DECANT_INT_PROPERTY
+#undef DECANT_BOOL_PROPERTY
+
 int PrefsUtils::Money() {
     return Prefs::GetInt("Money", 0);
 }
@@ -72,108 +115,6 @@ void PrefsUtils::Money(int value, std::string_view reason) {
             if (onMoneyChanged) onMoneyChanged(d, r);
         });
 }
-int PrefsUtils::Free() {
-    return Prefs::GetInt("free", 0);
-}
-void PrefsUtils::Free(int value) {
-    Prefs::SetInt("free", value);
-}
-int PrefsUtils::Exp() {
-    return Prefs::GetInt("Exp", 0);
-}
-void PrefsUtils::Exp(int value) {
-    Prefs::SetInt("Exp", value);
-}
-int PrefsUtils::Mode() {
-    return Prefs::GetInt("config_mode", 2);
-}
-void PrefsUtils::Mode(int value) {
-    Prefs::SetInt("config_mode", value);
-}
-bool PrefsUtils::IsLongChair() {
-    return GetBool("IsLongChair", true);
-}
-void PrefsUtils::IsLongChair(bool value) {
-    SetBool("IsLongChair", value);
-}
-int PrefsUtils::lastplayMode() {
-    return Prefs::GetInt("IsLongChair", 0);
-}
-void PrefsUtils::lastplayMode(int value) {
-    Prefs::SetInt("IsLongChair", value);
-}
-int PrefsUtils::LastDecoration() {
-    return Prefs::GetInt("Decoration", -1);
-}
-void PrefsUtils::LastDecoration(int value) {
-    Prefs::SetInt("Decoration", value);
-}
-int PrefsUtils::LevelDecoration() {
-    return Prefs::GetInt("LevelDecoration", 1);
-}
-void PrefsUtils::LevelDecoration(int value) {
-    Prefs::SetInt("LevelDecoration", value);
-}
-bool PrefsUtils::checkmode() {
-    return GetBool("checkmode", true);
-}
-void PrefsUtils::checkmode(bool value) {
-    SetBool("checkmode", value);
-}
-int PrefsUtils::Price() {
-    return Prefs::GetInt("Price", 50);
-}
-void PrefsUtils::Price(int value) {
-    Prefs::SetInt("Price", value);
-}
-int PrefsUtils::CurrentPrice() {
-    return Prefs::GetInt("CurrentPrice", 50);
-}
-void PrefsUtils::CurrentPrice(int value) {
-    Prefs::SetInt("CurrentPrice", value);
-}
-int PrefsUtils::CurrenselectDeco() {
-    return Prefs::GetInt("CurrenselectDeco", -1);
-}
-void PrefsUtils::CurrenselectDeco(int value) {
-    Prefs::SetInt("CurrenselectDeco", value);
-}
-int PrefsUtils::currentGround() {
-    return Prefs::GetInt("currentGround", -1);
-}
-void PrefsUtils::currentGround(int value) {
-    Prefs::SetInt("currentGround", value);
-}
-int PrefsUtils::currentWall() {
-    return Prefs::GetInt("currentWall", -1);
-}
-void PrefsUtils::currentWall(int value) {
-    Prefs::SetInt("currentWall", value);
-}
-int PrefsUtils::currentInTable() {
-    return Prefs::GetInt("currentInTable", -1);
-}
-void PrefsUtils::currentInTable(int value) {
-    Prefs::SetInt("currentInTable", value);
-}
-int PrefsUtils::CurrentTubeId() {
-    return Prefs::GetInt("CurrentTubeId", 1);
-}
-void PrefsUtils::CurrentTubeId(int value) {
-    Prefs::SetInt("CurrentTubeId", value);
-}
-int PrefsUtils::CountGetTubeRandom() {
-    return Prefs::GetInt("CountGetTubeRandom", 0);
-}
-void PrefsUtils::CountGetTubeRandom(int value) {
-    Prefs::SetInt("CountGetTubeRandom", value);
-}
-int PrefsUtils::CountGetDecoRandom() {
-    return Prefs::GetInt("CountGetDecoRandom", 0);
-}
-void PrefsUtils::CountGetDecoRandom(int value) {
-    Prefs::SetInt("CountGetDecoRandom", value);
-}
 
 // The level keys do not follow the property names; they are part of the saved format.
 int PrefsUtils::Level() {
@@ -182,29 +123,11 @@ int PrefsUtils::Level() {
 void PrefsUtils::Level(int value) {
     AdvanceLevel(LevelKey(PlayMode::Classic), 150, value);
 }
-int PrefsUtils::CurrentLevel1() {
-    return Prefs::GetInt("CurrentLevel2", 1);
-}
-void PrefsUtils::CurrentLevel1(int value) {
-    Prefs::SetInt("CurrentLevel2", value);
-}
 int PrefsUtils::Level1() {
     return Prefs::GetInt(LevelKey(PlayMode::New), 1);
 }
 void PrefsUtils::Level1(int value) {
     AdvanceLevel(LevelKey(PlayMode::New), 100, value);
-}
-int PrefsUtils::CurrentLevel2() {
-    return Prefs::GetInt("CurrentLevel", 1);
-}
-void PrefsUtils::CurrentLevel2(int value) {
-    Prefs::SetInt("CurrentLevel", value);
-}
-int PrefsUtils::PreLevel() {
-    return Prefs::GetInt("PreLevel", 1);
-}
-void PrefsUtils::PreLevel(int value) {
-    Prefs::SetInt("PreLevel", value);
 }
 
 int PrefsUtils::LevelOf(PlayMode mode) {
@@ -223,35 +146,11 @@ void PrefsUtils::AdvanceCurrentLevel() {
         Level1(SaturatingAdd(Level1(), 1));
 }
 
-int PrefsUtils::VersionLevel() {
-    return Prefs::GetInt("VersionLevel", 0);
-}
-void PrefsUtils::VersionLevel(int value) {
-    Prefs::SetInt("VersionLevel", value);
-}
-int PrefsUtils::CurrentVersionLevel() {
-    return Prefs::GetInt("CurrentVersionLevel", 0);
-}
-void PrefsUtils::CurrentVersionLevel(int value) {
-    Prefs::SetInt("CurrentVersionLevel", value);
-}
 std::string PrefsUtils::LevelUrl() {
     return Prefs::GetString("CurrentLevelUrl", "");
 }
 void PrefsUtils::LevelUrl(std::string_view value) {
     Prefs::SetString("CurrentLevelUrl", value);
-}
-bool PrefsUtils::SoundOn() {
-    return GetBool("Sound", true);
-}
-void PrefsUtils::SoundOn(bool value) {
-    SetBool("Sound", value);
-}
-bool PrefsUtils::VibrateOn() {
-    return GetBool("Vibrate", true);
-}
-void PrefsUtils::VibrateOn(bool value) {
-    SetBool("Vibrate", value);
 }
 
 std::string PrefsUtils::TubeKey(int id) {
