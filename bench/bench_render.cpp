@@ -15,6 +15,7 @@
 #include "app/assets/assets.h"
 #include "app/autoplay.h"
 #include "app/game_scene.h"
+#include "offscreen_game.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -71,19 +72,9 @@ struct PlayingScene {
     long renderAllocations = 0, tickAllocations = 0;
 
     bool Open() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::Log::SetEcho(engine::Log::Echo::Silent);
-        engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        dir = std::filesystem::temp_directory_path() / ("decant_bench_render_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Resources::SetPersistentDataPath(dir);
-        engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
-        engine::Random::Seed(5);
-        engine::Prefs::SetInt("Level", 21);  // new mode: seven tubes of five colours
-        window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 540, .height = 960});
+        dir = benchgame::PrepareSave("bench_render");
+        window = benchgame::OpenWindow();
         if (!window) return false;
-        decant::assets::InstallArt();
         scene = std::make_unique<engine::Scene>();
         scene->SetScreenSize(window->Width(), window->Height());
         decant::BuildGameScene(*scene, refs);
@@ -143,22 +134,12 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_PourFrame540x960(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Log::SetEcho(engine::Log::Echo::Silent);
-    engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    auto dir = std::filesystem::temp_directory_path() / ("decant_bench_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Resources::SetPersistentDataPath(dir);
-    engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
-    engine::Random::Seed(5);
-    engine::Prefs::SetInt("Level", 21);  // new mode: seven tubes of five colours
-    auto window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 540, .height = 960});
+    auto dir = benchgame::PrepareSave("bench_render");
+    auto window = benchgame::OpenWindow();
     if (!window) {
         state.SkipWithError("no GL ES 3 context (SDL offscreen + Mesa)");
         return;
     }
-    decant::assets::InstallArt();
     {
         engine::Scene scene;
         scene.SetScreenSize(window->Width(), window->Height());

@@ -14,6 +14,7 @@
 #include "app/assets/assets.h"
 #include "app/game_scene.h"
 #include "decoration/bg_controller.h"
+#include "offscreen_game.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -32,25 +33,15 @@ namespace {
 
 // A fresh save with the room full, the scene built, and `at` run until it reports ready.
 void RoomScene(benchmark::State& state, const std::function<bool(engine::Scene&, int frame)>& at) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Log::SetEcho(engine::Log::Echo::Silent);
-    engine::Time::Install(std::make_shared<engine::SimulatedClock>());
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    auto dir = std::filesystem::temp_directory_path() / ("decant_bench_room_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Resources::SetPersistentDataPath(dir);
-    engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
-    engine::Random::Seed(5);
+    auto dir = benchgame::PrepareSave("bench_room");
     for (int i = 0; i < decant::BgController::kItemCount; ++i)
         engine::Prefs::SetInt(decant::BgController::UnlockKey(i), i);
     decant::PrefsUtils::LastDecoration(decant::BgController::kItemCount - 1);
-    engine::Prefs::SetInt("Level", 21);  // new mode: seven tubes of five colours
-    auto window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 540, .height = 960});
+    auto window = benchgame::OpenWindow();
     if (!window) {
         state.SkipWithError("no GL ES 3 context (SDL offscreen + Mesa)");
         return;
     }
-    decant::assets::InstallArt();
     {
         engine::Scene scene;
         scene.SetScreenSize(window->Width(), window->Height());
