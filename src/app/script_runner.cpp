@@ -1,8 +1,6 @@
 #include "app/script_runner.h"
 
-#include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "app/autoplay.h"
 #include "app/trace.h"
@@ -15,68 +13,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-std::optional<engine::Key> KeyNamed(const std::string& name) {
-    static const std::pair<const char*, engine::Key> keys[] = {
-        {"escape", engine::Key::Escape}, {"space", engine::Key::Space},
-        {"enter", engine::Key::Enter},   {"backspace", engine::Key::Backspace},
-        {"left", engine::Key::Left},     {"right", engine::Key::Right},
-        {"up", engine::Key::Up},         {"down", engine::Key::Down},
-    };
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (auto& [n, k] : keys)
-        if (lower == n) return k;
-    return std::nullopt;
-}
-
-bool Number(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-// How many arguments each verb takes.
-int Arity(const std::string& verb) {
-    if (verb == "press" || verb == "tube" || verb == "key" || verb == "wait" || verb == "shot") return 1;
-    if (verb == "tap") return 2;
-    if (verb == "solve") return 0;
-    return -1;
-}
-
 }  // namespace
-
-std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string& error) {
-    std::vector<ScriptAction> out;
-    std::istringstream in(text);
-    std::string raw;
-    for (int n = 1; std::getline(in, raw); ++n) {
-        std::string body = raw.substr(0, raw.find('#'));
-        std::istringstream words(body);
-        ScriptAction a;
-        a.line = n;
-        if (!(words >> a.verb)) continue;
-        for (std::string w; words >> w;) a.args.push_back(w);
-        const int arity = Arity(a.verb);
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(n) + ": " + why + " (" + body + ")";
-            return std::nullopt;
-        };
-        if (arity < 0) return fail("unknown action " + a.verb);
-        if (static_cast<int>(a.args.size()) != arity)
-            return fail(a.verb + " takes " + std::to_string(arity) + " argument" + (arity == 1 ? "" : "s"));
-        double v = 0;
-        if (a.verb == "tap" && (!Number(a.args[0], v) || !Number(a.args[1], v)))
-            return fail("tap takes two numbers");
-        if (a.verb == "wait" && (!Number(a.args[0], v) || v < 0 || v > 24 * 3600))
-            return fail("wait takes a number of seconds");
-        if (a.verb == "tube" && (!Number(a.args[0], v) || v < 0 || v != std::floor(v)))
-            return fail("tube takes a tube index");
-        if (a.verb == "key" && !KeyNamed(a.args[0])) return fail("unknown key " + a.args[0]);
-        a.text = a.verb;
-        for (auto& w : a.args) a.text += " " + w;
-        out.push_back(std::move(a));
-    }
-    return out;
-}
 
 struct ScriptRunner::Impl {
     engine::Scene& scene;
@@ -104,11 +41,10 @@ struct ScriptRunner::Impl {
             Report(a, b.check);
             if (b.check == PressCheck::Ok) finger.Tap(b.point);
         } else if (a.verb == "tap") {
-            finger.Tap({std::stof(a.args[0]), std::stof(a.args[1])});
+            finger.Tap({a.x, a.y});
             Report(a, PressCheck::Ok);
         } else if (a.verb == "tube") {
-            const int k = std::stoi(a.args[0]);
-            auto p = TubeScreenPoint(k);
+            auto p = TubeScreenPoint(a.tube);
             BoardGate gate = BoardTakesTaps();
             if (!p) {
                 Report(a, PressCheck::Missing);
@@ -120,11 +56,11 @@ struct ScriptRunner::Impl {
                 finger.Tap(*p);
             }
         } else if (a.verb == "key") {
-            scene.input().QueueKeyDown(*KeyNamed(a.args[0]));
+            scene.input().QueueKeyDown(a.key);
             Report(a, PressCheck::Ok);
         } else if (a.verb == "wait") {
             Report(a, PressCheck::Ok);
-            waitFrames = std::lround(std::stod(a.args[0]) / kFrame);
+            waitFrames = std::lround(a.seconds / kFrame);
         } else if (a.verb == "solve") {
             // The board may still be loading or flying in: the solver waits for it itself.
             solver =

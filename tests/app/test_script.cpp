@@ -41,6 +41,12 @@ TEST(ScriptFormat, RefusesALineThatIsNoActionAndNamesIt) {
         {"wait -1\n", "line 1: wait takes a number of seconds"},
         {"wait nan\n", "line 1: wait takes a number of seconds"},
         {"tube 1.5\n", "line 1: tube takes a tube index"},
+        // Accepted once by a double check and then cut short or thrown on by the run.
+        {"tube 1e20\n", "line 1: tube takes a tube index"},
+        {"tube 99999999999\n", "line 1: tube takes a tube index"},
+        {"tube -1\n", "line 1: tube takes a tube index"},
+        {"tap 1e39 5\n", "line 1: tap takes two numbers"},
+        {"tap 5 -2e6\n", "line 1: tap takes two numbers"},
         {"key Home\n", "line 1: unknown key Home"},
     };
     for (const Case& c : cases) {
@@ -137,6 +143,15 @@ TEST(ScriptRun, ATubeTapWhileNoBoardTakesInputIsRefused) {
     const std::string out = RunScript("press Btn_NewMode\nsolve\ntube 0\ntube 99\n");
     EXPECT_TRUE(HasLine(out, "tube 0 refused")) << out;
     EXPECT_TRUE(HasLine(out, "tube 99 missing")) << out;
+}
+
+// Lines at the edges of what the parser accepts run to a report line instead of ending the run.
+TEST(ScriptRun, EveryAcceptedLineRunsToItsReport) {
+    testenv::TestEnv env;
+    const std::string out = RunScript("tap 1e-50 5\ntube 2147483647\nwait 0\ntap -1000000 1000000\n");
+    for (const char* line :
+         {"tap 1e-50 5 ok", "tube 2147483647 missing", "wait 0 ok", "tap -1000000 1000000 ok"})
+        EXPECT_TRUE(HasLine(out, line)) << line << " in\n" << out;
 }
 
 }  // namespace
