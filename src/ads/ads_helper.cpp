@@ -146,7 +146,7 @@ AdCallBack AdsHelper::Forwarder(Kind kind) {
     return [self, isFull, gen](AD_State state) {
         AdsHelper* h = self.Get();
         if (!h) return;
-        if (h->onAdState) h->onAdState(FormatName(isFull), ToString(state));
+        h->onAdState.emit(FormatName(isFull), ToString(state));
         // A later request dropped this show's caller: it hears nothing more.
         if (gen != (isFull ? h->fullShowGen : h->giftShowGen)) return;
         AdCallBack cb = isFull ? h->cbFullShow : h->cbGiftShow;
@@ -176,7 +176,7 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
     if (!started) return nullptr;
     CountShow(kind);
     (isFull ? tFullShow : tGiftShow) = NowMs();
-    if (onAdState) onAdState(FormatName(isFull), "start");
+    onAdState.emit(FormatName(isFull), "start");
     if (isFull) {
         FIRhelper::logEvent("show_ads_full");
         if (isSplash) FIRhelper::logEvent("show_ads_full_open");

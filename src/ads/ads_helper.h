@@ -61,7 +61,7 @@ class AdsHelper : public engine::SingleInstance<AdsHelper> {
     engine::Signal<bool> showStartAds;
     // For the trace: "start" when a network was asked to show, then every state the show reports
     // (ToString of AD_State), by format ("full", "gift").
-    std::function<void(std::string_view format, std::string_view state)> onAdState;
+    engine::Signal<std::string_view, std::string_view> onAdState;  // format, state
 
     // ---- state, readable for tests and the debug overlay ----
     const ObjectAdsCf& config() const { return cf; }

@@ -38,6 +38,8 @@ enum class Phase { Enter, WaitLoaded, TapSource, CheckLifted, CheckPour, WaitOpe
 }  // namespace
 
 struct Autoplay::Impl {
+    // The coin book's printer, for as long as this run keeps the book.
+    engine::ScopedConnection<int, std::string_view> coinBook;
     engine::Scene& scene;
     GameSceneRefs& refs;
     AutoplayOptions options;
@@ -88,14 +90,15 @@ struct Autoplay::Impl {
         // the saved money, which is how a run is checked from outside.
         std::printf("start money %d\n", PrefsUtils::Money());
         std::fflush(stdout);
-        PrefsUtils::onMoneyChanged = [](int delta, std::string_view reason) {
-            std::printf("coins %+d %.*s\n", delta, static_cast<int>(reason.size()), reason.data());
-            std::fflush(stdout);
-        };
+        coinBook = {PrefsUtils::onMoneyChanged, [](int delta, std::string_view reason) {
+                        std::printf("coins %+d %.*s\n", delta, static_cast<int>(reason.size()),
+                                    reason.data());
+                        std::fflush(stdout);
+                    }};
     }
     ~Impl() {
         if (options.currentOnly) return;
-        PrefsUtils::onMoneyChanged = nullptr;
+        coinBook.reset();
         std::printf("end money %d\n", PrefsUtils::Money());
         std::fflush(stdout);
     }

@@ -55,7 +55,11 @@ struct Trace::Impl {
     engine::Scene& scene;
     GameSceneRefs& refs;
     std::shared_ptr<TracingAudioDevice> audio;
-    std::function<void(int, std::string_view)> moneyBefore;
+    engine::ScopedConnection<int, std::string_view> money;
+    engine::ScopedConnection<std::string_view> events;
+    // The facade is a scene component: the connection is dropped only while it still lives.
+    engine::Weak<AdsHelper> adsHelper;
+    engine::Signal<std::string_view, std::string_view>::Handle ads = 0;
     std::map<const engine::GameObject*, bool> shown;  // the canvas's top-level panels
     uint64_t loads = 0;
     bool won = false;
@@ -68,25 +72,23 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
     // The device a backend installed stays the one that sounds; the trace only listens.
     impl_->audio = std::make_shared<TracingAudioDevice>(engine::Audio::Shared());
     engine::Audio::Install(impl_->audio);
-    impl_->moneyBefore = PrefsUtils::onMoneyChanged;
-    PrefsUtils::onMoneyChanged = [this](int delta, std::string_view reason) {
-        if (impl_->moneyBefore) impl_->moneyBefore(delta, reason);
-        Line("money " + std::to_string(PrefsUtils::Money()));
-    };
-    FIRhelper::onEvent = [](std::string_view name) { Line("event " + std::string(name)); };
-    if (AdsHelper::Instance)
-        AdsHelper::Instance->onAdState = [](std::string_view format, std::string_view state) {
-            Line("ad " + std::string(format) + " " + std::string(state));
-        };
+    impl_->money = {PrefsUtils::onMoneyChanged,
+                    [](int, std::string_view) { Line("money " + std::to_string(PrefsUtils::Money())); }};
+    impl_->events = {FIRhelper::onEvent, [](std::string_view name) { Line("event " + std::string(name)); }};
+    if (AdsHelper::Instance) {
+        impl_->adsHelper = AdsHelper::Instance;
+        impl_->ads =
+            AdsHelper::Instance->onAdState.connect([](std::string_view format, std::string_view state) {
+                Line("ad " + std::string(format) + " " + std::string(state));
+            });
+    }
     if (refs.canvas)
         for (const auto& panel : refs.canvas->Children()) impl_->shown[panel.get()] = false;
 }
 
 Trace::~Trace() {
     engine::Audio::Install(impl_->audio->inner_);
-    FIRhelper::onEvent = nullptr;
-    if (AdsHelper::Instance) AdsHelper::Instance->onAdState = nullptr;
-    PrefsUtils::onMoneyChanged = impl_->moneyBefore;
+    if (AdsHelper* h = impl_->adsHelper.Get()) h->onAdState.disconnect(impl_->ads);
 }
 
 void Trace::Line(std::string_view text) {

@@ -40,7 +40,7 @@ std::optional<int> ParseInt(const std::string& s) {
 }  // namespace
 
 void FIRhelper::logEvent(std::string_view name) {
-    if (onEvent) onEvent(name);
+    onEvent.emit(name);
     try {
         Service& s = service();
         std::string n(name);

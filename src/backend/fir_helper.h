@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/signal.h"
+
 namespace decant {
 
 class FIRhelper {
   public:
     static void logEvent(std::string_view name);
     // Told of each event as the game logs it (the trace prints it).
-    static inline std::function<void(std::string_view)> onEvent;
+    static inline engine::Signal<std::string_view> onEvent;
     // Starts the service: applies the remote configuration and delivers the held events.
     static void Start();
     static bool Started();

@@ -102,18 +102,16 @@ DECANT_SAVED_BOOLS(DECANT_BOOL_PROPERTY)
 int PrefsUtils::Money() {
     return Prefs::GetInt("Money", 0);
 }
-std::function<void(int, std::string_view)> PrefsUtils::onMoneyChanged;
+engine::Signal<int, std::string_view> PrefsUtils::onMoneyChanged;
 
 void PrefsUtils::Money(int value, std::string_view reason) {
     const int before = Money();
     Prefs::SetInt("Money", value);
     const long long delta = static_cast<long long>(value) - before;
-    if (!onMoneyChanged || delta == 0) return;
+    if (onMoneyChanged.empty() || delta == 0) return;
     // Told once the change is saved, so a book kept from these calls never counts coins a kill lost.
-    Prefs::WhenSaved(
-        [d = static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)), r = std::string(reason)] {
-            if (onMoneyChanged) onMoneyChanged(d, r);
-        });
+    Prefs::WhenSaved([d = static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX)),
+                      r = std::string(reason)] { onMoneyChanged.emit(d, r); });
 }
 
 // The level keys do not follow the property names; they are part of the saved format.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/signal.h"
+
 namespace decant {
 
 // a + b held at the int limits: saved values may be anything, and an overflow would be undefined.
@@ -25,9 +27,9 @@ class PrefsUtils {
     // Every change of the money goes through here; the reason names who paid or spent ("win",
     // "x4", "chest", "deco", "shop", ...), so a run's coin book adds up to the saved value.
     static void Money(int value, std::string_view reason = "other");
-    // Told of each change of the money: the difference and its reason. The bot and the trace
-    // print it; nothing in the game depends on it.
-    static std::function<void(int delta, std::string_view reason)> onMoneyChanged;
+    // Told of each change of the money once it is saved: the difference and its reason. The bot
+    // and the trace print it; nothing in the game depends on it.
+    static engine::Signal<int, std::string_view> onMoneyChanged;
     // Money(Money() + delta, reason), held at the int limits.
     static void AddMoney(int delta, std::string_view reason) { Money(SaturatingAdd(Money(), delta), reason); }
     static int Free();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/trace.h"
 #include "app/game_scene.h"
 #include "backend/delayed_start_launcher.h"
 #include "backend/fir_helper.h"
@@ -56,25 +57,32 @@ TEST_P(AutoplayRun, WinsTheFirstLevelsInTheSolversPourCount) {
     }
 }
 
-// Between levels the bot furnishes the room with its coins; what it prints adds up to the save.
+// Between levels the bot furnishes the room with its coins; what it prints adds up to the save,
+// and the trace beside it sees every change.
 TEST_F(AutoplayRun, SpendsItsCoinsOnTheRoomAndItsCoinBookAddsUp) {
     engine::Scene scene;
     decant::GameSceneRefs refs;
     decant::BuildGameScene(scene, refs);
     ::testing::internal::CaptureStdout();
     {
+        decant::Trace trace(scene, refs);
         decant::Autoplay bot(scene, refs, {.levels = 12, .classic = false});
         for (int frame = 0; frame < 60 * 60 * 30 && bot.Step(); ++frame) scene.Tick();
         EXPECT_TRUE(bot.Succeeded());
     }
     std::istringstream out(::testing::internal::GetCapturedStdout());
-    int start = -1, end = -1, sum = 0, spent = 0;
+    int start = -1, end = -1, sum = 0, spent = 0, coinLines = 0, moneyLines = 0, lastMoney = -1;
     for (std::string line; std::getline(out, line);) {
         std::istringstream in(line);
         std::string word, what;
         int n = 0;
         in >> word;
+        if (word.rfind("t=", 0) == 0 && (in >> what) && what == "money" && (in >> n)) {
+            ++moneyLines;
+            lastMoney = n;
+        }
         if (word == "coins" && (in >> n >> what)) {
+            ++coinLines;
             sum += n;
             if (what == "deco") spent -= n;
         }
@@ -84,6 +92,8 @@ TEST_F(AutoplayRun, SpendsItsCoinsOnTheRoomAndItsCoinBookAddsUp) {
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end - start, sum);
     EXPECT_EQ(end, decant::PrefsUtils::Money());
+    EXPECT_EQ(moneyLines, coinLines) << "one trace line per change of the money";
+    EXPECT_EQ(lastMoney, end);
     EXPECT_GT(spent, 0) << "the room got something";
     int records = 0;
     for (int i = 0; i < 16; ++i)

@@ -40,17 +40,18 @@ BotRun Play(bool fill) {
     decant::GameSceneRefs refs;
     decant::BuildGameScene(scene, refs);
     BotRun run;
-    decant::AdsHelper::Instance->onAdState = [&](std::string_view format, std::string_view state) {
-        if (format == "full" && state == "start") run.interstitials.push_back(engine::Time::clock().Now());
-    };
+    engine::ScopedConnection<std::string_view, std::string_view> starts(
+        decant::AdsHelper::Instance->onAdState, [&](std::string_view format, std::string_view state) {
+            if (format == "full" && state == "start")
+                run.interstitials.push_back(engine::Time::clock().Now());
+        });
     decant::Autoplay bot(scene, refs, {.levels = 8, .classic = false});
     int paid = 0;
-    auto book = decant::PrefsUtils::onMoneyChanged;
-    decant::PrefsUtils::onMoneyChanged = [&](int delta, std::string_view reason) {
-        if (book) book(delta, reason);
-        paid += delta;
-        run.x4 += reason == "x4";
-    };
+    engine::ScopedConnection<int, std::string_view> book(decant::PrefsUtils::onMoneyChanged,
+                                                         [&](int delta, std::string_view reason) {
+                                                             paid += delta;
+                                                             run.x4 += reason == "x4";
+                                                         });
     for (int frame = 0; frame < 60 * 60 * 30 && bot.Step(); ++frame) scene.Tick();
     EXPECT_TRUE(bot.Succeeded());
     run.money = decant::PrefsUtils::Money();

@@ -163,7 +163,8 @@ TEST_F(OneShortOfThePrice, TheAdBonusPaysAndTheFirstClaimOnlyClearsIt) {
     EXPECT_FALSE(Obj("BuyPanel").activeSelf()) << "one coin short";
 
     std::vector<std::pair<int, std::string>> book;
-    PrefsUtils::onMoneyChanged = [&](int d, std::string_view r) { book.emplace_back(d, std::string(r)); };
+    engine::ScopedConnection<int, std::string_view> listen(
+        PrefsUtils::onMoneyChanged, [&](int d, std::string_view r) { book.emplace_back(d, std::string(r)); });
     testenv::TestEnv::AdsNow(true);
     ASSERT_TRUE(Press("Btn_WatchAdUpgrade"));
     ASSERT_TRUE(Until([&] { return Bg().isWatch; }, 3.f));
@@ -186,7 +187,6 @@ TEST_F(OneShortOfThePrice, TheAdBonusPaysAndTheFirstClaimOnlyClearsIt) {
     EXPECT_EQ(PrefsUtils::Money(), 999);
     ASSERT_EQ(book.size(), 2u);
     EXPECT_EQ(book[1], std::make_pair(-360, std::string("deco")));
-    PrefsUtils::onMoneyChanged = nullptr;
 }
 
 TEST_F(OneShortOfThePrice, NoAdReadyMeansNoBonus) {
