@@ -26,7 +26,7 @@ struct Packed {
 const std::vector<Packed>& Pack() {
     static const std::vector<Packed> pack = [] {
         std::vector<Packed> levels;
-        const fs::path root = fs::path(__FILE__).parent_path().parent_path() / "resources";
+        const fs::path root = fs::path(DECANT_RESOURCE_DIR);
         for (PlayMode mode : {PlayMode::Classic, PlayMode::New}) {
             for (int n = 1; n <= PackLevelCount(mode); ++n) {
                 auto text = engine::file::ReadAllText(root / PackFolder(mode) /

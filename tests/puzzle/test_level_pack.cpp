@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path PackRoot() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    return fs::path(DECANT_SOURCE_DIR) / "resources";
 }
 
 struct PackedLevel {

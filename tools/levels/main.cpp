@@ -59,7 +59,7 @@ class Progress {
 };
 
 fs::path SourceResources() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    return fs::path(DECANT_RESOURCE_DIR);
 }
 
 std::optional<std::string> Option(std::vector<std::string>& args, const std::string& name) {
