@@ -5,6 +5,7 @@
 
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
+#include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -172,8 +173,12 @@ void BgController::upGradeBG_click() {
         }
         DisableDecoClaimDone();
         if (auto* sc = Controller(Item(selected))) sc->showMesh();
-        Show(panel, true);
-        Show(panel_preview_Deco, false);
+        if (auto* room = RoomView::Instance) {
+            room->ShowBuyPanel();
+        } else {
+            Show(panel, true);
+            Show(panel_preview_Deco, false);
+        }
         const int free = PrefsUtils::Free();
         if (free == 1 || free == 2) return;
         const int price = PrefsUtils::CurrentPrice();
@@ -181,6 +186,19 @@ void BgController::upGradeBG_click() {
         PrefsUtils::AddMoney(-price, "deco");
     }
     ShowClaimControl();
+}
+
+bool BgController::NothingOwed() const {
+    const int free = PrefsUtils::Free();
+    return engine::Prefs::GetInt(kPaidKey, 0) == 0 && free != 1 && free != 2;
+}
+
+void BgController::CloseBuyPanel() {
+    if (!NothingOwed()) return;
+    if (auto* room = RoomView::Instance)
+        room->ShowDecorate();
+    else
+        Show(panel, false);
 }
 
 void BgController::Claim() {
@@ -191,7 +209,8 @@ void BgController::Claim() {
     if (PrefsUtils::LevelDecoration() == 1) _ClaimLv1();
     const int free = PrefsUtils::Free();
     if (free == 3 && (PrefsUtils::CurrentLevel1() > 2 || PrefsUtils::CurrentLevel2() > 2))
-        engine::StartCoroutine(*this, ReopenPreview());
+        engine::StartCoroutine(
+            *this, ReopenPreview(RoomView::Instance ? RoomView::Instance->Take() : RoomView::Ticket{}));
 }
 
 void BgController::_ClaimLv1() {
@@ -215,8 +234,11 @@ void BgController::_ClaimLv1() {
     if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
 }
 
-engine::Routine BgController::ReopenPreview() {
+// Only onto the view the claim left (its close-up or the home view): a player who has moved on
+// meanwhile (to the board, into decorate mode) does not get the preview over it.
+engine::Routine BgController::ReopenPreview(RoomView::Ticket ticket) {
     co_await engine::Wait(1.5f);
+    if (RoomView::Instance && !RoomView::Instance->Holds(ticket)) co_return;
     Show_panel_deco_preview.emit();
 }
 

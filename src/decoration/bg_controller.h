@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decoration/room_view.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -69,13 +70,18 @@ class BgController : public engine::SingleInstance<BgController> {
     void ScaleIcon();
     void findTag();
 
+    // The buy panel holds nothing owed either way: no coins are paid for it, no gift waits in it.
+    // Only then may it close without its claim (back to decorate mode).
+    bool NothingOwed() const;
+    void CloseBuyPanel();
+
     // The icon pulses: the item was affordable at the last refresh.
     bool IconPulsing() const;
 
   private:
     engine::Routine _wait_camZoom();
     engine::Routine waitspawn(engine::Weak<engine::GameObject> obj);
-    engine::Routine ReopenPreview();
+    engine::Routine ReopenPreview(RoomView::Ticket ticket);
     void _ClaimLv1();
     engine::GameObject* Item(int index) const;
     engine::GameObject* Icon() const;

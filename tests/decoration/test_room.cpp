@@ -261,10 +261,11 @@ TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
     Seconds(0.2f);
     EXPECT_EQ(ct.currentView, ct.views[0]) << "1.5 s after the move started, the target is pose 0";
     EXPECT_FALSE(Obj("HomeView").activeSelf());
-    // 1 s later the camera flies back and the room UI and the touch camera return.
+    // The preview of the next item took the view at 1.5 s; the close-up's end 1 s later leaves it
+    // there (test_room_flow.cpp), and the camera is back at the overview pose.
     Seconds(1.f);
-    EXPECT_TRUE(Obj("HomeView").activeSelf());
-    EXPECT_TRUE(refs.cameraObject->GetComponent<engine::TouchCamera>()->enabled());
+    EXPECT_TRUE(Obj("DecoPreview").activeSelf());
+    EXPECT_FALSE(Obj("HomeView").activeSelf());
     ASSERT_TRUE(Until([&] { return glm::distance(CameraAt(), ct.views[0]->Position()) < 1e-3f; }, 4.f));
 }
 

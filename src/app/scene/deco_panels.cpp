@@ -11,6 +11,7 @@
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
 #include "decoration/option_grid.h"
+#include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -327,16 +328,8 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (bg && ct) {
         if (out.decoButton) out.decoButton->AddListener([ct] { ct->Decoshow(); });
         back.AddListener([ct] { ct->DecoBack(); });
-        engine::GameObject* decoUi = mode.mode;
-        engine::GameObject* backObj = &back.gameObject();
-        mode.decorate->AddListener([bg, decoUi, backObj] {
-            bg->upGradeBG_click();
-            // The buy panel takes the screen until its claim.
-            if (bg->panel && bg->panel->activeSelf()) {
-                decoUi->SetActive(false);
-                backObj->SetActive(false);
-            }
-        });
+        // The buy panel takes the screen until its claim (the room view swaps the screens).
+        mode.decorate->AddListener([bg] { bg->upGradeBG_click(); });
         mode.watchAd->AddListener([bg] { bg->WatchAdToUpgrade(); });
         claim.AddListener([bg, ct] {
             if (bg->isWatch) {
@@ -356,6 +349,15 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     auto* grid = mode.grid.pages;
     mode.grid.pages->backBtn->AddListener([grid] { grid->moveLeft(); });
     mode.grid.pages->nextBtn->AddListener([grid] { grid->moveRight(); });
+    // One owner of which room screen shows.
+    auto& rv = scene.CreateObject("RoomView").AddComponent<RoomView>();
+    rv.home = out.homeView;
+    rv.decorate = mode.mode;
+    rv.decorateBack = &back.gameObject();
+    rv.buyPanel = buy.root;
+    rv.preview = pre.root;
+    rv.ingame = out.ingame;
+    out.roomView = &rv;
     out.decoMode = mode.mode;
     out.buyPanel = buy.root;
     out.preview = pre.root;
