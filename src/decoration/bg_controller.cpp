@@ -5,6 +5,7 @@
 
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
+#include "decoration/option_grid.h"
 #include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
@@ -21,6 +22,10 @@ engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
 }
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
+}
+// Short of money the decorate button looks disabled; its watch-ad child keeps its own state.
+void SetInteractable(engine::GameObject* o, bool on) {
+    if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) b->interactable = on;
 }
 SetController* Controller(engine::GameObject* item) {
     return item ? item->GetComponent<SetController>() : nullptr;
@@ -115,8 +120,18 @@ bool BgController::IconPulsing() const {
 }
 
 void BgController::ScaleIcon() {
-    if (full || (UISceneView && UISceneView->activeSelf())) return;
     engine::GameObject* icon = Icon();
+    if (full) {
+        // A finished room says so: no price, no pulse, nothing to press.
+        if (IconPulsing()) scene().tweens().Kill(iconTween_);
+        iconTween_ = 0;
+        if (icon) icon->transform().LocalScale(glm::vec3(1.f));
+        Show(buttonUpgrade, false);
+        Show(roomComplete, true);
+        return;
+    }
+    Show(roomComplete, false);
+    if (UISceneView && UISceneView->activeSelf()) return;
     if (!icon) return;
     auto* iconImage = icon->GetComponent<engine::Image>();
     auto* money = ChildOrNull(icon, 2) ? ChildOrNull(icon, 2)->GetComponent<engine::Image>() : nullptr;
@@ -130,6 +145,7 @@ void BgController::ScaleIcon() {
         if (iconImage) iconImage->sprite = "bt_decorate_grey";
         if (money) money->sprite = "Money_grey";
         Show(ChildOrNull(buttonUpgrade, 1), true);
+        SetInteractable(buttonUpgrade, false);
     } else {
         if (!IconPulsing())
             iconTween_ = scene().tweens().Scale(icon->transform(), glm::vec3(1.08f),
@@ -140,6 +156,7 @@ void BgController::ScaleIcon() {
         if (iconImage) iconImage->sprite = "bt_decorate";
         if (money) money->sprite = "Money";
         Show(ChildOrNull(buttonUpgrade, 1), false);
+        SetInteractable(buttonUpgrade, true);
     }
 }
 
@@ -154,6 +171,10 @@ void BgController::DisableDecoClaimDone() {
             Show(ChildOrNull(marker, 0), true);
         }
     }
+}
+
+void BgController::HideMarkers() {
+    for (int i = 0; i < kItemCount; ++i) Show(ChildOrNull(mesh, i), false);
 }
 
 void BgController::ShowClaimControl() {
@@ -232,6 +253,8 @@ void BgController::_ClaimLv1() {
     engine::Prefs::SetInt(UnlockKey(selected), selected);
     engine::Prefs::SetInt(kPaidKey, 0);
     if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
+    // The markers guided this purchase; left on they would glow for the rest of the session.
+    HideMarkers();
 }
 
 // Only onto the view the claim left (its close-up or the home view): a player who has moved on
@@ -270,8 +293,12 @@ void BgController::WatchAdToUpgrade() {
     });
 }
 
+// The item the option grid will pick next, so the preview's model and name match what decorate
+// mode then offers (placing out of index order makes it differ from the placed count).
 void BgController::Show_preview_deco() {
-    if (auto* sc = Controller(Item(currentUnlock + 1))) sc->showMesh_preview();
+    const int next = dragGrid::FirstSelection([](int i) { return IsPlaced(i); });
+    // With the room full no spot shows; any item's controller clears them.
+    if (auto* sc = Controller(Item(next >= 0 ? next : 0))) sc->showMesh_preview();
 }
 
 void BgController::zoomCam() {

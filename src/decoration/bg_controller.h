@@ -45,6 +45,8 @@ class BgController : public engine::SingleInstance<BgController> {
     engine::GameObject* mesh = nullptr;  // the markers: child i marks item i, its child 0 shows
     engine::Transform* rootUpgrade = nullptr;
     std::vector<engine::GameObject*> lisGround, lisWall, lisIntable;
+    // Shown in the decorate button's place once every item is placed (set in the scene).
+    engine::GameObject* roomComplete = nullptr;
 
     // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
     engine::Signal<> Show_panel_deco_preview;
@@ -67,6 +69,8 @@ class BgController : public engine::SingleInstance<BgController> {
     void waitSpawn(engine::GameObject* obj);
     void wait();
     void DisableDecoClaimDone();
+    // Every marker off: after a claim they have shown where the items go.
+    void HideMarkers();
     void ScaleIcon();
     void findTag();
 

@@ -243,3 +243,53 @@ TEST_F(GiftOffered, EscapeNeitherClosesTheGiftNorLeavesTheBoardUnderIt) {
 }
 
 }  // namespace
+
+// ---- what the room shows ------------------------------------------------------------------------
+
+TEST_F(RoomFlow, TheBalanceShowsWhereItIsSpentAndOwnedCellsShowATick) {
+    auto amount = [&](const char* screen) {
+        return Obj(screen).Find("CoinCounter/Amount")->GetComponent<engine::Label>()->text;
+    };
+    EXPECT_EQ(amount("HomeView"), "5000");
+    OpenDecorate();
+    EXPECT_EQ(amount("DecoMode"), "5000");
+    for (int k : {0, 1, 2}) {
+        auto& cell = Obj("Btn_Cell" + std::to_string(k));
+        EXPECT_EQ(cell.Find("Tick")->activeSelf(), k < 2) << k;
+        EXPECT_EQ(cell.Find("Price")->activeSelf(), k >= 2) << k;
+    }
+    PrefsUtils::Money(4640, "test");
+    Frames(1);
+    EXPECT_EQ(amount("DecoMode"), "4640");
+}
+
+class ShortOfCoins : public roomtest::RoomTest {
+    void Save() override {
+        Place({0, 1});
+        PrefsUtils::Money(100, "test");
+    }
+};
+
+TEST_F(ShortOfCoins, TheDecorateButtonLooksDisabledAndThePressIsRefused) {
+    OpenDecorate();
+    auto& decorate = Btn("Btn_Decorate");
+    EXPECT_FALSE(decorate.interactable);
+    EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
+    EXPECT_TRUE(Btn("Btn_WatchAdUpgrade").interactable) << "the video offer stays pressable";
+    // The video offer stays inside the screen.
+    const auto rect = Btn("Btn_WatchAdUpgrade").Rect();
+    EXPECT_LE(rect.max.x, float(scene->ScreenWidth()));
+    EXPECT_GE(rect.min.x, 0.f);
+}
+
+class Locked : public roomtest::RoomTest {
+    void BeforeBuild() override {}
+};
+
+TEST_F(Locked, TheRoomButtonSaysWhenItOpens) {
+    EXPECT_FALSE(Btn("Btn_DecoMode").interactable);
+    EXPECT_EQ(Obj("Btn_DecoMode").Find("Caption")->GetComponent<engine::Label>()->text, "Level 3");
+    engine::Prefs::SetInt("Level", 3);
+    Frames(1);
+    EXPECT_EQ(Obj("Btn_DecoMode").Find("Caption")->GetComponent<engine::Label>()->text, "Room");
+}
