@@ -338,6 +338,7 @@ struct Autoplay::Impl {
             scene.input().QueuePointerUp(*pendingUp);
             pendingUp.reset();
         }
+        room->ReleasePointer();
         if (phase == Phase::Done) return false;
         if (ads.Step()) return true;  // an ad card holds the screen
         if (!lm() || !gm()) {

@@ -43,6 +43,8 @@ struct BotAds::Impl {
     }
 
     bool Step() {
+        // A release of the ad bot's finger takes the frame: nothing else presses in it.
+        const bool releasing = finger.Busy();
         finger.Step();
         const engine::AdStage::Card card = engine::AdStage::CurrentCard();
         if (card.open) {
@@ -60,7 +62,7 @@ struct BotAds::Impl {
             if (opened ? ++settle < kSettleFrames : waiting < kOpenFrames) return true;
             waiting = -1;
         }
-        return finger.Busy();
+        return releasing || finger.Busy();
     }
 
     static bool GiftReady() { return AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true); }

@@ -16,9 +16,23 @@
 namespace decant {
 namespace {
 
-enum class Stage { Idle, Back, OpenDeco, Buy, WaitClaim, Claimed, ClosePreview, Settle, GiftClaimed };
+enum class Stage {
+    Idle,
+    Back,
+    OpenDeco,
+    Buy,
+    WaitClaim,
+    Claimed,
+    ClosePreview,
+    LeaveDeco,
+    Settle,
+    GiftClaimed
+};
 
 constexpr int kFps = 60;
+// A press whose screen has not shown after this many frames is pressed again: an ad card or the
+// banner that came up between the press and its release took it.
+constexpr int kRetryFrames = kFps;
 
 }  // namespace
 
@@ -43,6 +57,17 @@ struct RoomVisit::Impl {
     void Go(Stage s) {
         stage = s;
         frames = 0;
+    }
+    // Presses on the first frame of a step and again every kRetryFrames until the step moves on.
+    bool PressNowAndThen(const char* button) { return frames % kRetryFrames == 1 && Press(button); }
+    // A release takes its frame: the next press waits for the one after, so a press and a release
+    // never meet in one frame.
+    bool justReleased = false;
+    void Release() {
+        if (!pendingUp) return;
+        scene.input().QueuePointerUp(*pendingUp);
+        pendingUp.reset();
+        justReleased = true;
     }
     bool Active(const char* name) const {
         engine::GameObject* o = scene.Find(name);
@@ -102,18 +127,23 @@ struct RoomVisit::Impl {
                 return Result::Running;
             }
             case Stage::Back:
-                if (frames == 1 && !Press("Btn_Back")) return Fail("no way back to the room");
-                if (frames > kFps && HomeReady()) Go(Stage::OpenDeco);
+                if (HomeReady()) {
+                    Go(Stage::OpenDeco);
+                } else if (Active("Ingame")) {
+                    if (!PressNowAndThen("Btn_Back") && frames == 1) return Fail("no way back to the room");
+                }
                 return Result::Running;
             case Stage::OpenDeco:
-                if (frames == 1 && !Press("Btn_DecoMode")) return Fail("no decorate-mode button");
-                if (frames > 3) Go(Stage::Buy);
+                if (Active("DecoMode")) {
+                    if (frames > 3) Go(Stage::Buy);
+                } else if (!PressNowAndThen("Btn_DecoMode") && frames == 1) {
+                    return Fail("no decorate-mode button");
+                }
                 return Result::Running;
             case Stage::Buy:
                 if (!refs.decoration || !refs.decoration->IconPulsing() ||
                     PrefsUtils::Money() < PrefsUtils::CurrentPrice()) {
-                    Press("Btn_DecoBack");
-                    Go(Stage::Settle);
+                    Go(Stage::LeaveDeco);
                     return Result::Running;
                 }
                 Press("Btn_Decorate");
@@ -123,20 +153,31 @@ struct RoomVisit::Impl {
                 if (Shown("Btn_Claim")) {
                     Press("Btn_Claim");
                     Go(Stage::Claimed);
+                } else if (Active("DecoMode") && frames % kRetryFrames == 0) {
+                    Go(Stage::Buy);  // the panel never opened: the press was taken
                 }
                 return Result::Running;
             case Stage::Claimed:
-                // The close-up and the preview that reopens 1.5 s after a paid claim.
-                if (frames > 3 * kFps) Go(Stage::ClosePreview);
+                // The close-up and the preview that reopens 1.5 s after a paid claim. A claim
+                // that still shows was not taken (or only cleared the video bonus): again.
+                if (frames % kRetryFrames == 0 && Shown("Btn_Claim")) Press("Btn_Claim");
+                if (frames > 3 * kFps && !Active("BuyPanel")) Go(Stage::ClosePreview);
                 return Result::Running;
             case Stage::ClosePreview:
-                if (Shown("Btn_PreviewClose")) Press("Btn_PreviewClose");
+                if (Shown("Btn_PreviewClose") && frames % 10 == 1) Press("Btn_PreviewClose");
                 if (frames > kFps / 2 && HomeReady()) {
                     if (Affordable()) {
                         Go(Stage::OpenDeco);
                     } else {
                         Go(Stage::Settle);
                     }
+                }
+                return Result::Running;
+            case Stage::LeaveDeco:
+                if (!Active("DecoMode")) {
+                    Go(Stage::Settle);
+                } else {
+                    PressNowAndThen("Btn_DecoBack");
                 }
                 return Result::Running;
             case Stage::Settle:
@@ -167,12 +208,16 @@ bool RoomVisit::Busy() const {
 }
 
 RoomVisit::Result RoomVisit::Step() {
-    if (impl_->pendingUp) {
-        impl_->scene.input().QueuePointerUp(*impl_->pendingUp);
-        impl_->pendingUp.reset();
+    impl_->Release();
+    if (impl_->justReleased) {
+        impl_->justReleased = false;
         return Result::Running;
     }
     return impl_->Run();
+}
+
+void RoomVisit::ReleasePointer() {
+    impl_->Release();
 }
 
 }  // namespace decant

@@ -5,6 +5,8 @@
 
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
+#include "decoration/option_grid.h"
+#include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -20,6 +22,10 @@ engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
 }
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
+}
+// Short of money the decorate button looks disabled; its watch-ad child keeps its own state.
+void SetInteractable(engine::GameObject* o, bool on) {
+    if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) b->interactable = on;
 }
 SetController* Controller(engine::GameObject* item) {
     return item ? item->GetComponent<SetController>() : nullptr;
@@ -114,8 +120,18 @@ bool BgController::IconPulsing() const {
 }
 
 void BgController::ScaleIcon() {
-    if (full || (UISceneView && UISceneView->activeSelf())) return;
     engine::GameObject* icon = Icon();
+    if (full) {
+        // A finished room says so: no price, no pulse, nothing to press.
+        if (IconPulsing()) scene().tweens().Kill(iconTween_);
+        iconTween_ = 0;
+        if (icon) icon->transform().LocalScale(glm::vec3(1.f));
+        Show(buttonUpgrade, false);
+        Show(roomComplete, true);
+        return;
+    }
+    Show(roomComplete, false);
+    if (UISceneView && UISceneView->activeSelf()) return;
     if (!icon) return;
     auto* iconImage = icon->GetComponent<engine::Image>();
     auto* money = ChildOrNull(icon, 2) ? ChildOrNull(icon, 2)->GetComponent<engine::Image>() : nullptr;
@@ -129,6 +145,7 @@ void BgController::ScaleIcon() {
         if (iconImage) iconImage->sprite = "bt_decorate_grey";
         if (money) money->sprite = "Money_grey";
         Show(ChildOrNull(buttonUpgrade, 1), true);
+        SetInteractable(buttonUpgrade, false);
     } else {
         if (!IconPulsing())
             iconTween_ = scene().tweens().Scale(icon->transform(), glm::vec3(1.08f),
@@ -139,6 +156,7 @@ void BgController::ScaleIcon() {
         if (iconImage) iconImage->sprite = "bt_decorate";
         if (money) money->sprite = "Money";
         Show(ChildOrNull(buttonUpgrade, 1), false);
+        SetInteractable(buttonUpgrade, true);
     }
 }
 
@@ -153,6 +171,10 @@ void BgController::DisableDecoClaimDone() {
             Show(ChildOrNull(marker, 0), true);
         }
     }
+}
+
+void BgController::HideMarkers() {
+    for (int i = 0; i < kItemCount; ++i) Show(ChildOrNull(mesh, i), false);
 }
 
 void BgController::ShowClaimControl() {
@@ -172,8 +194,12 @@ void BgController::upGradeBG_click() {
         }
         DisableDecoClaimDone();
         if (auto* sc = Controller(Item(selected))) sc->showMesh();
-        Show(panel, true);
-        Show(panel_preview_Deco, false);
+        if (auto* room = RoomView::Instance) {
+            room->ShowBuyPanel();
+        } else {
+            Show(panel, true);
+            Show(panel_preview_Deco, false);
+        }
         const int free = PrefsUtils::Free();
         if (free == 1 || free == 2) return;
         const int price = PrefsUtils::CurrentPrice();
@@ -181,6 +207,19 @@ void BgController::upGradeBG_click() {
         PrefsUtils::AddMoney(-price, "deco");
     }
     ShowClaimControl();
+}
+
+bool BgController::NothingOwed() const {
+    const int free = PrefsUtils::Free();
+    return engine::Prefs::GetInt(kPaidKey, 0) == 0 && free != 1 && free != 2;
+}
+
+void BgController::CloseBuyPanel() {
+    if (!NothingOwed()) return;
+    if (auto* room = RoomView::Instance)
+        room->ShowDecorate();
+    else
+        Show(panel, false);
 }
 
 void BgController::Claim() {
@@ -191,7 +230,8 @@ void BgController::Claim() {
     if (PrefsUtils::LevelDecoration() == 1) _ClaimLv1();
     const int free = PrefsUtils::Free();
     if (free == 3 && (PrefsUtils::CurrentLevel1() > 2 || PrefsUtils::CurrentLevel2() > 2))
-        engine::StartCoroutine(*this, ReopenPreview());
+        engine::StartCoroutine(
+            *this, ReopenPreview(RoomView::Instance ? RoomView::Instance->Take() : RoomView::Ticket{}));
 }
 
 void BgController::_ClaimLv1() {
@@ -213,10 +253,15 @@ void BgController::_ClaimLv1() {
     engine::Prefs::SetInt(UnlockKey(selected), selected);
     engine::Prefs::SetInt(kPaidKey, 0);
     if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
+    // The markers guided this purchase; left on they would glow for the rest of the session.
+    HideMarkers();
 }
 
-engine::Routine BgController::ReopenPreview() {
+// Only onto the view the claim left (its close-up or the home view): a player who has moved on
+// meanwhile (to the board, into decorate mode) does not get the preview over it.
+engine::Routine BgController::ReopenPreview(RoomView::Ticket ticket) {
     co_await engine::Wait(1.5f);
+    if (RoomView::Instance && !RoomView::Instance->Holds(ticket)) co_return;
     Show_panel_deco_preview.emit();
 }
 
@@ -248,8 +293,12 @@ void BgController::WatchAdToUpgrade() {
     });
 }
 
+// The item the option grid will pick next, so the preview's model and name match what decorate
+// mode then offers (placing out of index order makes it differ from the placed count).
 void BgController::Show_preview_deco() {
-    if (auto* sc = Controller(Item(currentUnlock + 1))) sc->showMesh_preview();
+    const int next = dragGrid::FirstSelection([](int i) { return IsPlaced(i); });
+    // With the room full no spot shows; any item's controller clears them.
+    if (auto* sc = Controller(Item(next >= 0 ? next : 0))) sc->showMesh_preview();
 }
 
 void BgController::zoomCam() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decoration/room_view.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -44,6 +45,8 @@ class BgController : public engine::SingleInstance<BgController> {
     engine::GameObject* mesh = nullptr;  // the markers: child i marks item i, its child 0 shows
     engine::Transform* rootUpgrade = nullptr;
     std::vector<engine::GameObject*> lisGround, lisWall, lisIntable;
+    // Shown in the decorate button's place once every item is placed (set in the scene).
+    engine::GameObject* roomComplete = nullptr;
 
     // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
     engine::Signal<> Show_panel_deco_preview;
@@ -66,8 +69,15 @@ class BgController : public engine::SingleInstance<BgController> {
     void waitSpawn(engine::GameObject* obj);
     void wait();
     void DisableDecoClaimDone();
+    // Every marker off: after a claim they have shown where the items go.
+    void HideMarkers();
     void ScaleIcon();
     void findTag();
+
+    // The buy panel holds nothing owed either way: no coins are paid for it, no gift waits in it.
+    // Only then may it close without its claim (back to decorate mode).
+    bool NothingOwed() const;
+    void CloseBuyPanel();
 
     // The icon pulses: the item was affordable at the last refresh.
     bool IconPulsing() const;
@@ -75,7 +85,7 @@ class BgController : public engine::SingleInstance<BgController> {
   private:
     engine::Routine _wait_camZoom();
     engine::Routine waitspawn(engine::Weak<engine::GameObject> obj);
-    engine::Routine ReopenPreview();
+    engine::Routine ReopenPreview(RoomView::Ticket ticket);
     void _ClaimLv1();
     engine::GameObject* Item(int index) const;
     engine::GameObject* Icon() const;

@@ -1,5 +1,7 @@
 #include "decoration/set_controller.h"
 
+#include "decoration/bg_controller.h"
+#include "decoration/option_grid.h"
 #include "platform/log.h"
 #include "save/prefs_utils.h"
 
@@ -79,14 +81,16 @@ void SetController::spawnCloneMeshLv1(int i, engine::GameObject& root) {
     SetUILayer(scene().Instantiate(mesh[0], &root));
 }
 
+// The preview shows this item alone: its spot on, every other spot off, one model per spot
+// however often the preview opens.
 void SetController::showMesh_preview() {
     if (!MeshSpawn_preview) return;
-    const int next = PrefsUtils::LastDecoration() + 1;
+    const int next = dragGrid::FirstSelection([](int i) { return BgController::IsPlaced(i); });
     for (int k = 0; k < MeshSpawn_preview->ChildCount(); ++k) {
+        MeshSpawn_preview->Child(k).SetActive(k == next);
         engine::GameObject* point = SpawnPoint(*MeshSpawn_preview, k);
-        if (!point || k != next) continue;
+        if (!point || k != next || point->ChildCount() > 0) continue;
         spawnCloneMeshLv1_preview(k, *point);
-        if (k > 0) MeshSpawn_preview->Child(k - 1).SetActive(false);
     }
 }
 

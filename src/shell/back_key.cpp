@@ -1,8 +1,12 @@
 #include "shell/back_key.h"
 
+#include "decoration/bg_controller.h"
+#include "decoration/room_view.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "progress/shop_ui.h"
+#include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
 
@@ -16,8 +20,28 @@ void BackKey::Update() {
         menu->ClickClose();
     } else if (shop && shop->gameObject().activeInHierarchy()) {
         shop->Hide();  // ignored while an unlock runs, as the close button is
-    } else if (backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
+    } else if (!RoomBack() && backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
         backButton->Click();
+    }
+}
+
+bool BackKey::RoomBack() {
+    if (!room || !transition) return false;
+    switch (room->state()) {
+        case RoomState::Preview:
+            transition->back_deco_view();
+            return true;
+        case RoomState::Decorate:
+            transition->DecoBack();
+            return true;
+        case RoomState::BuyPanel:
+            if (decoration && decoration->NothingOwed())
+                decoration->CloseBuyPanel();
+            else
+                engine::Log::Info("BackKey: the buy panel stays: its claim places what is owed");
+            return true;
+        default:
+            return false;
     }
 }
 

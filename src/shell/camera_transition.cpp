@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "decoration/room_view.h"
 #include "platform/scene.h"
 #include "platform/touch_camera.h"
 #include "platform/tween.h"
@@ -43,10 +44,22 @@ void cameraTransition::Move(std::function<void()> complete) {
 }
 
 engine::Routine cameraTransition::_wait(bool tru, float time) {
-    if (UISceneview) UISceneview->SetActive(tru);
+    RoomView* room = RoomView::Instance;
+    if (room) {
+        if (tru)
+            room->ShowHome();
+        else
+            room->LeaveForBoard();
+    } else if (UISceneview) {
+        UISceneview->SetActive(tru);
+    }
     if (Ingame) Ingame->SetActive(!tru);
     if (GameManager::Instance) GameManager::Instance->isInGame(!tru);
+    const RoomView::Ticket ticket = room ? room->Take() : RoomView::Ticket{};
     co_await engine::Wait(time);
+    // The room's buttons come back only to the home view this swap showed; the board's side holds
+    // until the room is shown again.
+    if (room && (tru ? !room->Holds(ticket) : room->InRoom())) co_return;
     if (auto* touch = GetComponent<engine::TouchCamera>()) touch->enabled(tru);
     SetModeButtons(tru);
 }
@@ -73,6 +86,7 @@ void cameraTransition::Enter(int modeIndex) {
     engine::Weak<engine::GameObject> tube(Tube);
     Move([tube] {
         if (auto* t = tube.Get()) t->SetActive(true);
+        if (RoomView::Instance) RoomView::Instance->ArriveAtBoard();
         // The mode is read on arrival: a later entry may have changed it.
         if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
     });

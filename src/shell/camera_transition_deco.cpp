@@ -1,7 +1,12 @@
 // The camera's decoration views: decorate mode, the preview panel, the close-up after a claim and
-// the return to play after a gift item.
+// the return to play after a gift item. Which screen shows is the RoomView's; the delayed steps
+// here act only while the view they were started in still holds.
+#include <string>
+
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
+#include "decoration/room_view.h"
+#include "platform/log.h"
 #include "platform/touch_camera.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
@@ -15,6 +20,12 @@ void Show(engine::GameObject* o, bool on) {
 bool OverviewItem(int i) {
     return i == 0 || i == 1 || i == 8 || i == 9 || i == 12 || i == 13;
 }
+RoomView::Ticket TakeTicket() {
+    return RoomView::Instance ? RoomView::Instance->Take() : RoomView::Ticket{};
+}
+bool StillHolds(RoomView::Ticket t) {
+    return !RoomView::Instance || RoomView::Instance->Holds(t);
+}
 }  // namespace
 
 void cameraTransition::SetTouchCamera(bool on) {
@@ -22,6 +33,14 @@ void cameraTransition::SetTouchCamera(bool on) {
 }
 
 void cameraTransition::Decoshow() {
+    if (auto* room = RoomView::Instance) {
+        if (!room->InRoom()) {
+            engine::Log::Info(std::string("cameraTransition: decorate mode refused: ") + Name(room->state()));
+            return;
+        }
+        room->ShowDecorate();
+        return;
+    }
     Show(Deco, true);
     Show(DecobacktoMain, true);
     Show(UISceneview, false);
@@ -33,16 +52,22 @@ void cameraTransition::DecoBack() {
     Move(nullptr);
     Show(Tube, false);
     Show(DecobacktoMain, false);
-    Show(UISceneview, true);
+    if (!RoomView::Instance) Show(UISceneview, true);
 }
 
 void cameraTransition::Show_panel_deco_preview() {
     PrefsUtils::Free(3);
     transform().Position(overviewPosition);
     SetTouchCamera(false);
+    // The preview looks at the room overview, whatever pose a close-up left as the target.
+    if (!views.empty()) currentView = views[0];
     Move(nullptr);
-    Show(UISceneview, false);
-    Show(panel_deco_preview, true);
+    if (auto* room = RoomView::Instance) {
+        room->ShowPreview();
+    } else {
+        Show(UISceneview, false);
+        Show(panel_deco_preview, true);
+    }
     if (auto* p = DecoPreviewController::Instance) {
         if (BgController::Instance && BgController::Instance->full) {
             p->DisableButtonUpgrade();
@@ -56,9 +81,13 @@ void cameraTransition::Show_panel_deco_preview() {
 
 void cameraTransition::back_deco_view() {
     SetTouchCamera(true);
-    Show(UISceneview, true);
+    if (auto* room = RoomView::Instance) {
+        room->ShowHome();
+    } else {
+        Show(UISceneview, true);
+        Show(panel_deco_preview, false);
+    }
     transform().Position(overviewPosition);
-    Show(panel_deco_preview, false);
 }
 
 void cameraTransition::Claim_move_cam() {
@@ -66,33 +95,50 @@ void cameraTransition::Claim_move_cam() {
     const int item = PrefsUtils::CurrenselectDeco();
     if (!OverviewItem(item) && DecoNew && item >= 0 && item < DecoNew->ChildCount()) {
         currentView = &DecoNew->Child(item).transform();
+        if (RoomView::Instance) RoomView::Instance->StartCloseUp();
         engine::StartCoroutine(*this, CloseUp());
         return;
     }
     transform().Position(overviewPosition);
     SetTouchCamera(true);
-    Show(UISceneview, true);
+    if (auto* room = RoomView::Instance)
+        room->ShowHome();
+    else
+        Show(UISceneview, true);
 }
 
+// Ends with the home view only if nothing took the view meanwhile: the preview that reopens after
+// a paid claim, a gift's return to play.
 engine::Routine cameraTransition::CloseUp() {
+    const RoomView::Ticket ticket = TakeTicket();
     Move(nullptr);
     co_await engine::Wait(1.5f);
+    if (!StillHolds(ticket)) co_return;
     if (!views.empty()) currentView = views[0];
     co_await engine::Wait(1.f);
+    if (!StillHolds(ticket)) co_return;
     Move(nullptr);
-    Show(UISceneview, true);
+    if (auto* room = RoomView::Instance)
+        room->ShowHome();
+    else
+        Show(UISceneview, true);
     SetTouchCamera(true);
 }
 
 void cameraTransition::CheckFreeDeco() {
     const int free = PrefsUtils::Free();
     if (free != 1 && free != 2) return;
-    Show(UISceneview, false);
+    if (auto* room = RoomView::Instance)
+        room->LeaveForBoard();
+    else
+        Show(UISceneview, false);
     engine::StartCoroutine(*this, BackToPlay());
 }
 
 engine::Routine cameraTransition::BackToPlay() {
+    const RoomView::Ticket ticket = TakeTicket();
     co_await engine::Wait(1.5f);
+    if (!StillHolds(ticket)) co_return;
     if (PrefsUtils::checkmode())
         _newmode();
     else

@@ -6,6 +6,7 @@
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
 #include "backend/game_helper.h"
+#include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
 #include "platform/touch_camera.h"
@@ -158,7 +159,10 @@ void UIManager::GiveDecoItem(int a) {
     // The offer takes over the screen only where the decoration panel exists; without it the
     // player keeps the board.
     if (!upgradeBGPanel) return;
-    upgradeBGPanel->SetActive(true);
+    if (RoomView::Instance)
+        RoomView::Instance->ShowBuyPanel();
+    else
+        upgradeBGPanel->SetActive(true);
     if (Deco && a >= 0 && a < Deco->ChildCount())
         if (auto* item = Deco->Child(a).GetComponent<SetController>()) item->showMesh();
     if (uiIngame) uiIngame->SetActive(false);

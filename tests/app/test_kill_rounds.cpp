@@ -51,8 +51,9 @@ struct Book {
 // Runs the game on dir; kills it after killAfter lines of output (0: lets it finish). The lines it
 // printed before it died are in the book.
 apptest::RunResult Round(const std::string& dir, int seed, int killAfter, int levels, Book& book) {
-    // Without ads: the rounds are about what a kill leaves in the save.
-    apptest::RunSpec spec({apptest::GameBinary(), "--data-dir", dir, "--headless", "--ads", "none",
+    // With ads filling, as a player meets them: the bot watches the cards between its presses (and
+    // its room visits survive them), and a kill may land while one is open.
+    apptest::RunSpec spec({apptest::GameBinary(), "--data-dir", dir, "--headless", "--ads", "fill",
                            "--autoplay", levels < 0 ? "all" : std::to_string(levels), "--seed",
                            std::to_string(seed)});
     int fd = -1;

@@ -215,14 +215,21 @@ TEST_F(FifteenPlaced, TheSixteenthItemFillsTheRoom) {
     EXPECT_TRUE(Bg().full);
     // The preview shows the room complete instead of its decorate button.
     ASSERT_TRUE(Until([&] { return Obj("DecoPreview").activeSelf(); }, 3.f));
+    Frames(1);
     EXPECT_TRUE(Obj("DecoMax").activeSelf());
+    EXPECT_EQ(Obj("DecoPreview").Find("Card/Title")->GetComponent<engine::Label>()->text, "All done!");
+    EXPECT_EQ(Obj("DecoPreview").Find("Card/ItemName")->GetComponent<engine::Label>()->text, "")
+        << "no item is coming";
     EXPECT_FALSE(Obj("Btn_PreviewUpgrade").activeSelf());
     ASSERT_TRUE(Press("Btn_PreviewClose"));
     EXPECT_TRUE(Obj("HomeView").activeSelf());
 
-    // Nothing is left to buy: the decorate step opens nothing and spends nothing.
+    // Nothing is left to buy, and decorate mode says so: no price, no pulse, nothing to press.
     OpenDecorate();
-    ASSERT_TRUE(Press("Btn_Decorate"));
+    EXPECT_FALSE(Bg().IconPulsing());
+    EXPECT_FALSE(Shown("Btn_Decorate"));
+    EXPECT_TRUE(Obj("RoomComplete").activeInHierarchy());
+    EXPECT_FALSE(Press("Btn_Decorate"));
     EXPECT_FALSE(Obj("BuyPanel").activeSelf());
     EXPECT_EQ(PrefsUtils::Money(), 5000 - 2375);
 }
@@ -234,17 +241,24 @@ class GiftsAndFive : public roomtest::RoomTest {
     }
 };
 
-TEST_F(GiftsAndFive, OutOfOrderPlacementHidesOnlyThatMarker) {
+TEST_F(GiftsAndFive, OutOfOrderPlacementPlacesThatItemTheMarkersGoAndThePreviewNamesTheGridsPick) {
     OpenDecorate();
     ASSERT_TRUE(Press("Btn_GridNext"));
     ASSERT_TRUE(Press("Btn_Cell5"));
-    BuyAndClaim();
+    ASSERT_TRUE(Press("Btn_Decorate"));
+    for (int i = 2; i < 16; ++i) EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
+    ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 1.f));
+    ASSERT_TRUE(Press("Btn_Claim"));
     EXPECT_TRUE(BgController::IsPlaced(5));
-    EXPECT_FALSE(Marker(5).Child(0).activeSelf());
-    for (int i = 2; i < 16; ++i)
-        if (i != 5) {
-            EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
-        }
+    // The markers showed where the items go during the purchase; after it none glows on.
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(Marker(i).activeSelf()) << i;
+    // Three placed (0, 1, 5): the grid picks item 2 next, and so does the preview.
+    ASSERT_TRUE(Until([&] { return Obj("DecoPreview").activeSelf(); }, 3.f));
+    Frames(1);
+    EXPECT_EQ(Obj("DecoPreview").Find("Card/ItemName")->GetComponent<engine::Label>()->text, "Bookshelf");
+    auto& spots = Obj("MeshSpawn_preview");
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(spots.Child(k).activeSelf(), k == 2) << k;
+    EXPECT_EQ(decant::SetController::SpawnPoint(spots, 2)->ChildCount(), 1);
 }
 
 TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
@@ -261,10 +275,11 @@ TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
     Seconds(0.2f);
     EXPECT_EQ(ct.currentView, ct.views[0]) << "1.5 s after the move started, the target is pose 0";
     EXPECT_FALSE(Obj("HomeView").activeSelf());
-    // 1 s later the camera flies back and the room UI and the touch camera return.
+    // The preview of the next item took the view at 1.5 s; the close-up's end 1 s later leaves it
+    // there (test_room_flow.cpp), and the camera is back at the overview pose.
     Seconds(1.f);
-    EXPECT_TRUE(Obj("HomeView").activeSelf());
-    EXPECT_TRUE(refs.cameraObject->GetComponent<engine::TouchCamera>()->enabled());
+    EXPECT_TRUE(Obj("DecoPreview").activeSelf());
+    EXPECT_FALSE(Obj("HomeView").activeSelf());
     ASSERT_TRUE(Until([&] { return glm::distance(CameraAt(), ct.views[0]->Position()) < 1e-3f; }, 4.f));
 }
 

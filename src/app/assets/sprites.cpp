@@ -701,7 +701,12 @@ const std::map<std::string, Paint, std::less<>>& Table() {
                      {1, 1, 1, 1});
             House(cv, {1, 1, 1, 1});
         });
-        m["bt_decorate_grey"] = [] { return ButtonFace(kGrey); };
+        // The same round icon, greyed: the decorate button while the coins fall short.
+        sq("bt_decorate_grey", [](Canvas& cv) {
+            cv.Shape([](glm::vec2 p) { return Circle(p, 0.9f); }, Hex(0x9E99AD), Hex(0xC9C5D4), 0.06f,
+                     {1, 1, 1, 0.85f});
+            House(cv, {1, 1, 1, 0.85f});
+        });
         // The shop's tabs: the open one ("Button_tab_shop") and the other ("a"), nine-sliced.
         m["Button_tab_shop"] = [] {
             Canvas cv(96, 96);

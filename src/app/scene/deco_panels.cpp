@@ -11,6 +11,7 @@
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
 #include "decoration/option_grid.h"
+#include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -26,6 +27,41 @@ namespace {
 
 const glm::vec4 kCream{1.f, 0.97f, 0.9f, 0.98f};
 const glm::vec4 kCreamTop{1.f, 0.99f, 0.96f, 0.98f};
+
+// An owned cell shows a tick and no price.
+class OwnedMark : public engine::Behaviour {
+  public:
+    int item = 0;
+    engine::GameObject* tick = nullptr;
+    engine::GameObject* price = nullptr;
+    void Update() override {
+        const bool placed = BgController::IsPlaced(item);
+        if (tick && tick->activeSelf() != placed) tick->SetActive(placed);
+        if (price && price->activeSelf() == placed) price->SetActive(!placed);
+    }
+};
+
+// The home view's way into decorate mode says when it opens while it is locked.
+class RoomButtonCaption : public engine::Behaviour {
+  public:
+    engine::Label* caption = nullptr;
+    void Update() override {
+        if (!caption) return;
+        const bool open = PrefsUtils::Level() > 2 || PrefsUtils::Level1() > 2;
+        caption->text = open ? "Room" : "Level 3";
+    }
+};
+
+// The preview's title: what comes next, or that nothing does.
+class PreviewTitle : public engine::Behaviour {
+  public:
+    engine::Label* title = nullptr;
+    void Update() override {
+        if (title)
+            title->text =
+                BgController::Instance && BgController::Instance->full ? "All done!" : "Coming next";
+    }
+};
 
 // ---- panel camera -----------------------------------------------------------------------------
 
@@ -103,8 +139,15 @@ Grid BuildGrid(engine::GameObject& sheet) {
         cell.id = k;
         b.AddListener([&cell] { cell.refresh(); });
         // Under the cell: the model may reach the cell's edges.
-        Text(b.gameObject(), "Price", {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {110.f, 22.f}},
-             std::to_string(PrefsUtils::Price() + 155 * k), 19.f, kInk);
+        auto& price = Text(b.gameObject(), "Price",
+                           {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {110.f, 22.f}},
+                           std::to_string(PrefsUtils::Price() + 155 * k), 19.f, kInk);
+        auto& tick = Sprite(b.gameObject(), "Tick",
+                            {.anchor = {1.f, 1.f}, .offset = {-20.f, -20.f}, .size = {40.f, 40.f}}, "tick");
+        auto& owned = b.gameObject().AddComponent<OwnedMark>();
+        owned.item = k;
+        owned.tick = &tick.gameObject();
+        owned.price = &price.gameObject();
         g.cells.push_back(&b);
         cellElements.push_back(&b);
     }
@@ -128,6 +171,7 @@ struct DecoMode {
     engine::Button* decorate = nullptr;
     engine::Button* watchAd = nullptr;
     engine::Label* price = nullptr;
+    engine::GameObject* complete = nullptr;
     Grid grid;
 };
 
@@ -156,7 +200,7 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     // The decorate button: child 0 the icon (its children: caption, price, money, blocker);
     // child 1 the watch-ad button, shown while money is short.
     auto& dec = SpriteButton(s, "Btn_Decorate",
-                             {.anchor = {0.5f, 0.f}, .offset = {-60.f, 70.f}, .size = {300.f, 84.f}},
+                             {.anchor = {0.5f, 0.f}, .offset = {-75.f, 70.f}, .size = {290.f, 84.f}},
                              "button_orange");
     d.decorate = &dec;
     auto& icon = Sprite(dec.gameObject(), "Icon",
@@ -171,15 +215,23 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     auto& blocker =
         Panel(ig, "Blocker", {.size = {64.f, 64.f}}, {0.f, 0.f, 0.f, 0.3f}, {0.f, 0.f, 0.f, 0.3f}, 16.f);
     blocker.gameObject().SetActive(false);
+    // Beside the decorate button, inside the sheet's right edge.
     auto& ad =
         SpriteButton(dec.gameObject(), "Btn_WatchAdUpgrade",
-                     {.anchor = {1.f, 0.5f}, .offset = {100.f, 0.f}, .size = {170.f, 84.f}}, "button_pink");
-    Sprite(ad.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {34.f, 0.f}, .size = {44.f, 44.f}},
+                     {.anchor = {1.f, 0.5f}, .offset = {90.f, 0.f}, .size = {160.f, 84.f}}, "button_pink");
+    Sprite(ad.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {32.f, 0.f}, .size = {40.f, 40.f}},
            "icon_video");
-    Text(ad.gameObject(), "Caption", {.anchor = {0.5f, 0.5f}, .offset = {22.f, 0.f}, .size = {110.f, 40.f}},
+    Text(ad.gameObject(), "Caption", {.anchor = {0.5f, 0.5f}, .offset = {20.f, 0.f}, .size = {100.f, 40.f}},
          "+1000", 28.f);
     ad.gameObject().SetActive(false);
     d.watchAd = &ad;
+    auto& done =
+        Text(s, "RoomComplete", {.anchor = {0.5f, 0.f}, .offset = {0.f, 70.f}, .size = {460.f, 60.f}},
+             "Your room is complete!", 32.f, {0.2f, 0.55f, 0.3f, 1.f});
+    done.gameObject().SetActive(false);
+    d.complete = &done.gameObject();
+    // The coins to spend, above the sheet.
+    CoinCounter(mode.gameObject(), {.anchor = {0.5f, 1.f}, .offset = {0.f, -60.f}, .size = {190.f, 56.f}});
     mode.gameObject().SetActive(false);
     return d;
 }
@@ -193,7 +245,9 @@ class ItemName : public engine::Behaviour {
     bool next = false;
     void Update() override {
         if (!label) return;
-        int i = next ? PrefsUtils::LastDecoration() + 1 : PrefsUtils::CurrenselectDeco();
+        // The preview names the item the grid will pick next; the buy panel the one selected.
+        int i = next ? dragGrid::FirstSelection([](int k) { return BgController::IsPlaced(k); })
+                     : PrefsUtils::CurrenselectDeco();
         static const char* kNice[16] = {"Sofa",         "Coffee table", "Bookshelf", "Pictures",
                                         "Dining table", "Floor lamp",   "Plants",    "Wall clock",
                                         "Ceiling lamp", "Chairs",       "TV stand",  "Sink",
@@ -222,8 +276,9 @@ Modal BuildModal(engine::GameObject& canvas, const char* name, const char* title
     m.card = &card.gameObject();
     Panel(*m.card, "Ribbon", {.anchor = {0.5f, 1.f}, .offset = {0.f, -2.f}, .size = {360.f, 70.f}},
           {0.99f, 0.62f, 0.3f, 1.f}, {1.f, 0.78f, 0.42f, 1.f}, 30.f);
-    Text(*m.card, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -2.f}, .size = {340.f, 60.f}}, title,
-         32.f);
+    auto& titleLabel = Text(
+        *m.card, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -2.f}, .size = {340.f, 60.f}}, title, 32.f);
+    if (next) m.card->AddComponent<PreviewTitle>().title = &titleLabel;
     auto& nameLabel =
         Text(*m.card, "ItemName", {.anchor = {0.5f, 0.f}, .offset = {0.f, 150.f}, .size = {360.f, 44.f}}, "",
              34.f, kInk);
@@ -251,12 +306,16 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (out.homeView) {
         // Beside the mode buttons, clear of where the board stands.
         auto& b = SpriteButton(*out.homeView, "Btn_DecoMode",
-                               {.anchor = {1.f, 0.f}, .offset = {-40.f, 200.f}, .size = {72.f, 72.f}},
+                               {.anchor = {1.f, 0.f}, .offset = {-46.f, 200.f}, .size = {72.f, 72.f}},
                                "button_orange", "bt_decorate", 0.66f);
-        Text(b.gameObject(), "Caption",
-             {.anchor = {0.5f, 0.f}, .offset = {0.f, -14.f}, .size = {100.f, 26.f}}, "Room", 22.f);
+        auto& caption =
+            Text(b.gameObject(), "Caption",
+                 {.anchor = {0.5f, 0.f}, .offset = {0.f, -14.f}, .size = {100.f, 26.f}}, "Room", 22.f);
+        b.gameObject().AddComponent<RoomButtonCaption>().caption = &caption;
         b.color = {0.7f, 0.7f, 0.7f, 1.f};  // until decorating opens
         out.decoButton = &b;
+        // The coins the room is bought with, under the title.
+        CoinCounter(*out.homeView, {.anchor = {0.5f, 1.f}, .offset = {0.f, -200.f}, .size = {170.f, 50.f}});
     }
 
     DecoMode mode = BuildDecoMode(canvas);
@@ -313,6 +372,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
         bg->panel_preview_Deco = pre.root;
         bg->panel = buy.root;
         bg->TxtPrice = mode.price;
+        bg->roomComplete = mode.complete;
         buy.root->AddComponent<OnShown>().shown = [bg] { bg->wait(); };
     }
     if (ct) {
@@ -327,16 +387,8 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (bg && ct) {
         if (out.decoButton) out.decoButton->AddListener([ct] { ct->Decoshow(); });
         back.AddListener([ct] { ct->DecoBack(); });
-        engine::GameObject* decoUi = mode.mode;
-        engine::GameObject* backObj = &back.gameObject();
-        mode.decorate->AddListener([bg, decoUi, backObj] {
-            bg->upGradeBG_click();
-            // The buy panel takes the screen until its claim.
-            if (bg->panel && bg->panel->activeSelf()) {
-                decoUi->SetActive(false);
-                backObj->SetActive(false);
-            }
-        });
+        // The buy panel takes the screen until its claim (the room view swaps the screens).
+        mode.decorate->AddListener([bg] { bg->upGradeBG_click(); });
         mode.watchAd->AddListener([bg] { bg->WatchAdToUpgrade(); });
         claim.AddListener([bg, ct] {
             if (bg->isWatch) {
@@ -356,6 +408,15 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     auto* grid = mode.grid.pages;
     mode.grid.pages->backBtn->AddListener([grid] { grid->moveLeft(); });
     mode.grid.pages->nextBtn->AddListener([grid] { grid->moveRight(); });
+    // One owner of which room screen shows.
+    auto& rv = scene.CreateObject("RoomView").AddComponent<RoomView>();
+    rv.home = out.homeView;
+    rv.decorate = mode.mode;
+    rv.decorateBack = &back.gameObject();
+    rv.buyPanel = buy.root;
+    rv.preview = pre.root;
+    rv.ingame = out.ingame;
+    out.roomView = &rv;
     out.decoMode = mode.mode;
     out.buyPanel = buy.root;
     out.preview = pre.root;

@@ -5,12 +5,16 @@
 
 namespace decant {
 
+class RoomView;
+
 struct DecoScreens {
     engine::GameObject* homeView = nullptr;  // in: the room UI that gets the decorate-mode button
+    engine::GameObject* ingame = nullptr;    // in: the play screen, hidden while a room screen shows
     engine::Button* decoButton = nullptr;
     engine::GameObject* decoMode = nullptr;
     engine::GameObject* buyPanel = nullptr;
     engine::GameObject* preview = nullptr;
+    RoomView* roomView = nullptr;
 };
 
 void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out);

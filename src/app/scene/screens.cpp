@@ -75,8 +75,11 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         s.backButton->AddListener([ct] { ct->back(); });
     }
     // The decoration screens lie above every other screen.
-    DecoScreens deco{.homeView = s.homeView};
+    DecoScreens deco{.homeView = s.homeView, .ingame = s.ingame};
     BuildDecoPanels(scene, refs, deco);
+    backKey.room = deco.roomView;
+    backKey.transition = refs.transition;
+    backKey.decoration = refs.decoration;
     // The chest screens hand their gift items to the decoration panel built above.
     WireChestScreens(refs, s);
 
