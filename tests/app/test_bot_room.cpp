@@ -34,11 +34,8 @@ TEST(BotRoom, AnAdCardThatTakesEachRoomPressIsSurvivedByPressingAgain) {
     decant::BuildGameScene(scene, refs);
     decant::Autoplay bot(scene, refs, {.levels = 2, .classic = false});
     int paid = 424;
-    auto book = decant::PrefsUtils::onMoneyChanged;
-    decant::PrefsUtils::onMoneyChanged = [&](int delta, std::string_view reason) {
-        if (book) book(delta, reason);
-        paid += delta;
-    };
+    engine::ScopedConnection<int, std::string_view> book(decant::PrefsUtils::onMoneyChanged,
+                                                         [&](int delta, std::string_view) { paid += delta; });
 
     // The first press of each room button gets a card over it before its release.
     const std::set<std::string> room{"Btn_Back",  "Btn_DecoMode",     "Btn_Decorate",
@@ -54,7 +51,7 @@ TEST(BotRoom, AnAdCardThatTakesEachRoomPressIsSurvivedByPressingAgain) {
                 engine::AdStage::OpenCard({.format = engine::AdFormat::Interstitial, .network = "test"});
         }
     }
-    decant::PrefsUtils::onMoneyChanged = book;
+    book.reset();
     EXPECT_TRUE(bot.Succeeded());
     EXPECT_FALSE(engine::Log::Contains("the room visit gave up"));
     for (const char* name : {"Btn_Back", "Btn_DecoMode", "Btn_Decorate", "Btn_Claim"})
