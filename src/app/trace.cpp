@@ -9,6 +9,7 @@
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/time.h"
+#include "puzzle/board_assist.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
@@ -74,6 +75,7 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
         Line("money " + std::to_string(PrefsUtils::Money()));
     };
     FIRhelper::onEvent = [](std::string_view name) { Line("event " + std::string(name)); };
+    BoardAssist::onTrace = [](std::string_view line) { Line(line); };
     if (AdsHelper::Instance)
         AdsHelper::Instance->onAdState = [](std::string_view format, std::string_view state) {
             Line("ad " + std::string(format) + " " + std::string(state));
@@ -85,6 +87,7 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
 Trace::~Trace() {
     engine::Audio::Install(impl_->audio->inner_);
     FIRhelper::onEvent = nullptr;
+    BoardAssist::onTrace = nullptr;
     if (AdsHelper::Instance) AdsHelper::Instance->onAdState = nullptr;
     PrefsUtils::onMoneyChanged = impl_->moneyBefore;
 }
