@@ -163,7 +163,7 @@ void BoardAssist::RefreshButtons() {
     if (extraTubeCaption)
         extraTubeCaption->text = extraUsed_     ? "Used"
                                  : coinsForTube ? std::to_string(kExtraTubePrice)
-                                                : "+Tube";
+                                                : std::string("Tube");
     if (hintCaption) hintCaption->text = hintsShown_ == 0 ? "Hint" : std::to_string(kHintPrice);
 }
 

@@ -102,6 +102,9 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     // The tubes still move aside for an extra tube.
     bool MakingRoom() const;
     void PutDownSelected();
+    // Asked where a pouring tube's top must stay under: a screen height in pixels (bottom-left
+    // origin), the lower edge of the level title. Unset: no limit.
+    std::function<float()> pourCeiling;
 
   private:
     // What a pour's snapshot takes from the moment its source was lifted.
@@ -114,6 +117,10 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     engine::Ray keptRay_{};
     uint64_t keptLoad_ = 0;
     void TakeKeptTap();
+    // The stream's beads end at the target's liquid surface: their fall is fitted to the drop.
+    void AimStream(Tube& source, const Tube& target, float targetFillBefore);
+    // Lowers the pouring place until the tilted source's top stays under pourCeiling.
+    glm::vec3 UnderCeiling(const Tube& source, glm::vec3 place, float angle) const;
     void Tapped(Tube* tapped, const engine::Ray& ray);
 
     // Board tubes of the last levels, kept for the next load (reset, not rebuilt from the template);

@@ -1,8 +1,11 @@
 // What undo, the extra tube and hints need of the board: its colours as plain values, a snapshot
 // before each pour and its exact return, and one more empty tube with the layout making room.
 #include <algorithm>
+#include <limits>
 
+#include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -126,6 +129,61 @@ bool LevelManager::AddTube() {
     layoutUntil_ = engine::Time::time() + kMakeRoomSeconds;
     engine::Log::Info("LevelManager: an extra tube joins the board (" + std::to_string(m) + " tubes)");
     return true;
+}
+
+// ---- pour feel --------------------------------------------------------------------------------
+
+namespace {
+
+// The world height of a liquid level `fill` (material units) in the tube's liquid mesh, as the
+// liquid shader draws it.
+float SurfaceY(const Tube& t, float fill) {
+    if (!t.grassFill) return t.transform().Position().y;
+    const auto& m = t.grassFill->material();
+    const float bottom = m.HasProperty("_LiquidBottom") ? m.GetFloat("_LiquidBottom") : 0.f;
+    const float scale = m.HasProperty("_LiquidScale") ? m.GetFloat("_LiquidScale") : 1.f;
+    const glm::mat4 model = t.grassFill->transform().LocalToWorldMatrix();
+    return (model * glm::vec4(0.f, bottom + std::max(fill, 0.f) * scale, 0.f, 1.f)).y;
+}
+
+}  // namespace
+
+void LevelManager::AimStream(Tube& s, const Tube& d, float targetFillBefore) {
+    engine::ParticleSystem* fx = s.fx;
+    if (!fx) return;
+    // Beads leave upwards at the start speed and fall for their whole lifetime. A pour of one layer
+    // streams for only half a second, so they must land well within it: their flight is fitted so
+    // that they end, kFlight seconds after leaving, where the target's liquid stood when the pour
+    // began (the surface rises into them from there).
+    constexpr float kFlight = 0.3f;
+    const float drop = fx->transform().Position().y - SurfaceY(d, targetFillBefore);
+    const float g = glm::length(fx->main.gravity);
+    if (g <= 0.f || drop <= 0.f) return;
+    fx->main.startLifetime = kFlight;
+    const float modifier = 2.f * (drop + fx->main.startSpeed * kFlight) / (g * kFlight * kFlight);
+    fx->main.gravityModifier = std::clamp(modifier, 0.5f, 15.f);
+}
+
+glm::vec3 LevelManager::UnderCeiling(const Tube& s, glm::vec3 place, float angle) const {
+    engine::Camera* cam = engine::Camera::main();
+    if (!pourCeiling || !cam) return place;
+    const float ceiling = pourCeiling();
+    const auto* box = s.GetComponent<engine::BoxCollider>();
+    const glm::vec3 c = box ? box->center : glm::vec3(0.f, 1.25f, 0.f);
+    const glm::vec3 half = box ? box->size * 0.5f : glm::vec3(0.65f, 1.35f, 0.65f);
+    // The tube at its pouring pose, scaled to 0.65 and tilted about z: the corners of its outline.
+    const glm::quat tilt = glm::quat(glm::radians(glm::vec3(0.f, 0.f, angle)));
+    glm::vec3 corners[4];
+    for (int k = 0; k < 4; ++k)
+        corners[k] =
+            tilt * (0.65f * (c + glm::vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, 0.f)));
+    for (int step = 0; step < 200; ++step) {
+        float top = -std::numeric_limits<float>::infinity();
+        for (const glm::vec3& k : corners) top = std::max(top, cam->WorldToScreenPoint(place + k).y);
+        if (top <= ceiling) break;
+        place.y -= 0.05f;
+    }
+    return place;
 }
 
 }  // namespace decant

@@ -212,7 +212,9 @@ void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
     const glm::vec3 dir = len > 0.f ? toward / len : glm::vec3(0.f, 0.f, 1.f);
     const float along = glm::length(o - glm::vec3(dp.x, dp.y, -1.f));
     const float px = (o + dir * along).x;
-    const glm::vec3 p(right ? px - pose.offset.x : px + pose.offset.x, dp.y + pose.offset.y, -0.76f);
+    const glm::vec3 p =
+        UnderCeiling(*s, {right ? px - pose.offset.x : px + pose.offset.x, dp.y + pose.offset.y, -0.76f},
+                     right ? -pose.angle : pose.angle);
     ctx.dis = glm::length(sp - p);
     ctx.duration = std::clamp(ctx.dis, 0.f, 10.f) / 13.f;
 
@@ -234,7 +236,9 @@ void LevelManager::OnTiltDone(const PourContext& ctx) {
     Tube* s = ctx.source.Get();
     Tube* d = ctx.tube.Get();
     if (ctx.level != loads_ || !s || !d) return;
+    const float fillBefore = d->grassFill ? d->grassFill->material().GetFloat("_FillAmount") : 0.f;
     const int moved = s->SendColor(*d);
+    if (moved > 0) AimStream(*s, *d, fillBefore);
     const float delay = static_cast<float>(moved) * 0.5f;
     auto& tw = scene().tweens();
     auto& tr = s->transform();

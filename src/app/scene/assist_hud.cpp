@@ -1,10 +1,13 @@
 // The ways out on the play screen: Undo, Hint and Extra tube above the commands, the stuck banner
 // over the board with its own Undo, Extra tube and Restart, the "No hint" note, and in the world
 // the hint's glow behind its source tube and the hand over its target.
+#include <limits>
+
 #include "app/assets/assets.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 #include "platform/render.h"
+#include "puzzle/level_manager.h"
 #include "puzzle/board_assist.h"
 #include "shell/ui_manager.h"
 
@@ -36,23 +39,24 @@ void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s) {
 
     // A gentle banner over the middle of the board: it says so and offers the ways out.
     auto& banner =
-        Panel(g, "StuckBanner", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 40.f}, .size = {470.f, 230.f}},
-              {0.14f, 0.16f, 0.26f, 0.88f}, {0.24f, 0.27f, 0.4f, 0.88f});
+        Panel(g, "StuckBanner", {.anchor = {0.5f, 0.f}, .offset = {0.f, 238.f}, .size = {500.f, 136.f}},
+              {0.14f, 0.16f, 0.26f, 0.82f}, {0.24f, 0.27f, 0.4f, 0.82f}, 22.f);
     // Gentle: taps around its buttons still reach the board.
     banner.raycastTarget = false;
-    Text(banner.gameObject(), "Text", {.anchor = {0.5f, 1.f}, .offset = {0.f, -48.f}, .size = {440.f, 50.f}},
-         "No way to win from here", 32.f);
+    // Over the lowest part of the screen, so the board stays in view.
+    Text(banner.gameObject(), "Text", {.anchor = {0.5f, 1.f}, .offset = {0.f, -24.f}, .size = {480.f, 36.f}},
+         "No way to win from here", 26.f);
     auto button = [&](const char* name, float x, const char* sprite, const char* icon, const char* caption) {
         auto& b = SpriteButton(banner.gameObject(), name,
-                               {.anchor = {0.5f, 0.f}, .offset = {x, 86.f}, .size = {96.f, 96.f}}, sprite,
+                               {.anchor = {0.5f, 0.f}, .offset = {x, 58.f}, .size = {58.f, 58.f}}, sprite,
                                icon, 0.55f);
         Text(b.gameObject(), "Caption",
-             {.anchor = {0.5f, 0.f}, .offset = {0.f, -18.f}, .size = {150.f, 30.f}}, caption, 22.f);
+             {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {140.f, 24.f}}, caption, 18.f);
         return &b;
     };
-    assist.bannerUndoBtn = button("Btn_StuckUndo", -140.f, "button_blue", "icon_back", "Undo");
+    assist.bannerUndoBtn = button("Btn_StuckUndo", -150.f, "button_blue", "icon_back", "Undo");
     assist.bannerExtraTubeBtn = button("Btn_StuckExtraTube", 0.f, "button_green", "icon_tube", "Extra tube");
-    engine::Button* restart = button("Btn_StuckRestart", 140.f, "button_orange", "icon_restart", "Restart");
+    engine::Button* restart = button("Btn_StuckRestart", 150.f, "button_orange", "icon_restart", "Restart");
     if (UIManager* ui = refs.uiManager) restart->AddListener([ui] { ui->ClickRestart(); });
     assist.stuckBanner = &banner.gameObject();
 
@@ -77,6 +81,13 @@ void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s) {
     handSr.sprite = assets::SpriteNamed("hand");
     handSr.size = {0.9f, 0.9f};
     assist.hintHand = &hand;
+
+    // A pouring tube stays under the level title.
+    if (refs.levelManager && s.levelLabel)
+        refs.levelManager->pourCeiling = [label = s.levelLabel] {
+            return label->gameObject().activeInHierarchy() ? label->Rect().min.y
+                                                           : std::numeric_limits<float>::infinity();
+        };
 }
 
 }  // namespace decant
