@@ -255,3 +255,114 @@ TEST_F(Assist, TheHintShowsItsTubesUntilTheNextTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the local networks filling at once: the paid take-back and the extra tube for a video.
+class AssistWithVideos : public Assist {
+    void BeforeScene() override { testenv::TestEnv::UseAds(true); }
+
+  protected:
+    bool VideoReady() {
+        return scene->TickUntil([] { return decant::AdsHelper::Instance->isGift4Show(true); }, 60 * 10);
+    }
+};
+
+TEST_F(AssistWithVideos, TheSixthUndoIsPaidByAVideo) {
+    Load({{1, 1, 1, 0}, {1, 2, 2, 2}, {2, 0, 0, 0}, {0, 0, 0, 0}});
+    for (int i = 0; i < 5; ++i) {
+        Pour(2, 3);
+        ASSERT_TRUE(Press("Btn_Undo")) << i;
+    }
+    Pour(2, 3);
+    ASSERT_TRUE(VideoReady());
+    EXPECT_TRUE(scene->Find("Btn_Undo")->GetComponent<engine::Button>()->interactable);
+    ASSERT_TRUE(Press("Btn_Undo"));
+    ASSERT_TRUE(scene->TickUntil([&] { return assist().History().used() == 6; }, 60 * 10));
+    EXPECT_EQ(Colours(2), (std::vector<int32_t>{2, 0, 0, 0}));
+    EXPECT_EQ(Colours(3), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_TRUE(coins.empty());
+}
+
+TEST_F(AssistWithVideos, WithoutCoinsTheExtraTubeComesForAVideo) {
+    Load(kOneFromStuck);
+    ASSERT_TRUE(VideoReady());
+    ASSERT_TRUE(Press("Btn_ExtraTube"));
+    ASSERT_TRUE(scene->TickUntil([&] { return lm().tubes.size() == 5u; }, 60 * 10));
+    EXPECT_TRUE(assist().ExtraTubeUsed());
+    EXPECT_TRUE(coins.empty());
+}
+
+// How a pour feels: one sound, a stream that lands on the target's liquid, a source that stays
+// under the level title.
+class PourFeel : public Assist {
+  protected:
+    // The world height the liquid shader draws a fill at.
+    static float SurfaceY(Tube& t, float fill) {
+        const auto& m = t.grassFill->material();
+        const glm::mat4 model = t.grassFill->transform().LocalToWorldMatrix();
+        return (model *
+                glm::vec4(0.f, m.GetFloat("_LiquidBottom") + fill * m.GetFloat("_LiquidScale"), 0.f, 1.f))
+            .y;
+    }
+};
+
+TEST_F(PourFeel, OnePouringSoundAndTheBeadsLandOnTheTargetsLiquid) {
+    struct Case {
+        Board board;
+        int from, to;
+    } cases[] = {
+        {{{1, 2, 2, 0}, {2, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}}, 0, 1},  // same row, a run of two
+        {{{3, 3, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {4, 4, 4, 4}, {5, 5, 5, 5}, {0, 0, 0, 0}, {3, 3, 0, 0}},
+         0,
+         5},  // into the back row's empty tube
+    };
+    for (const Case& c : cases) {
+        Load(c.board, 5);
+        const int before = Sounds("Pouring");
+        const float start = SurfaceY(T(c.to), T(c.to).grassFill->material().GetFloat("_FillAmount"));
+        Tap(c.from);
+        Tap(c.to);
+        float lowest = 1e9f;
+        int frames = 0;
+        while (lm().isMove() && frames++ < 600) {
+            Frames(1);
+            for (const auto& p : T(c.from).fx->Particles()) lowest = std::min(lowest, p.position.y);
+        }
+        EXPECT_EQ(Sounds("Pouring") - before, 1);
+        // The beads reach the liquid as it stood at the start, and end there.
+        EXPECT_GT(lowest, start - 0.15f);
+        EXPECT_LT(lowest, start + 0.2f);
+    }
+}
+
+TEST_F(PourFeel, TheLiftedTubeNeverFliesOverTheTitle) {
+    Board b(16, std::vector<int32_t>(4, 0));
+    b[0] = {1, 1, 1, 0};
+    b[13] = {1, 0, 0, 0};
+    for (int k = 1; k <= 11; ++k) b[k] = std::vector<int32_t>(4, k + 1);
+    Load(b, 5);
+    const float title = scene->Find("LevelTitle")->GetComponent<engine::Label>()->Rect().min.y;
+    auto* box = T(0).GetComponent<engine::BoxCollider>();
+    for (int to : {15, 14, 12}) {
+        Tap(0);
+        Tap(to);
+        ASSERT_TRUE(lm().isMove());
+        float highest = -1e9f;
+        for (int frames = 0; lm().isMove() && frames < 600; ++frames) {
+            Frames(1);
+            const glm::vec3 half = box->size * 0.5f;
+            for (int k = 0; k < 4; ++k) {
+                const glm::vec3 corner =
+                    box->center + glm::vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, 0.f);
+                const glm::vec3 w = T(0).transform().TransformPoint(corner);
+                highest = std::max(highest, engine::Camera::main()->WorldToScreenPoint(w).y);
+            }
+        }
+        EXPECT_LE(highest, title + 1.f) << "into tube " << to;
+        // Back for the next case.
+        ASSERT_TRUE(Press("Btn_Undo"));
+    }
+}
+
+}  // namespace
