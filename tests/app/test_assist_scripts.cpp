@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/game_scene.h"
@@ -51,10 +50,11 @@ struct Line {
 std::vector<Line> Lines(const std::string& out) {
     std::vector<Line> lines;
     std::istringstream in(out);
-    static const std::regex re(R"(^t=([0-9.]+) (.*)$)");
-    std::smatch m;
-    for (std::string l; std::getline(in, l);)
-        if (std::regex_match(l, m, re)) lines.push_back({std::stod(m[1]), m[2]});
+    for (std::string l; std::getline(in, l);) {
+        const size_t sp = l.find(' ');
+        if (l.rfind("t=", 0) != 0 || sp == std::string::npos) continue;
+        lines.push_back({std::stod(l.substr(2, sp - 2)), l.substr(sp + 1)});
+    }
     return lines;
 }
 std::vector<Line> Starting(const std::vector<Line>& lines, const std::string& prefix) {

@@ -64,7 +64,9 @@ TEST(BoardJudge, KnownBoardsGetTheirKnownAnswers) {
         EXPECT_EQ(j.poursLeft, c.poursLeft) << c.what;
         EXPECT_EQ(j.hint.has_value(), c.poursLeft > 0) << c.what;
         EXPECT_EQ(j.hash, BoardHash(c.board)) << c.what;
-        if (c.verdict == Verdict::Stuck) EXPECT_FALSE(AnyWinReachable(c.board, {true, 2})) << c.what;
+        if (c.verdict == Verdict::Stuck) {
+            EXPECT_FALSE(AnyWinReachable(c.board, {true, 2})) << c.what;
+        }
     }
 }
 
@@ -140,7 +142,11 @@ TEST(BoardHash, NamesTheLayersAndTheirTubes) {
 
 TEST(UndoHistory, FiveFreeThenOneForEachVideo) {
     UndoHistory h;
-    for (int i = 0; i < 8; ++i) h.Push({.board = {{i, 0, 0, 0}}});
+    for (int i = 0; i < 8; ++i) {
+        BoardSnapshot snap;
+        snap.board = {{i, 0, 0, 0}};
+        h.Push(snap);
+    }
     for (int i = 0; i < kFreeUndos; ++i) {
         ASSERT_TRUE(h.NextIsFree()) << i;
         h.Used();
