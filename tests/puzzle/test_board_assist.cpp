@@ -366,3 +366,28 @@ TEST_F(PourFeel, TheLiftedTubeNeverFliesOverTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial of new level 2 (the packaged level): an undo gives back its step and its hand.
+TEST_F(Assist, AnUndoOnATutorialLevelGivesBackItsStepAndHand) {
+    Enter(false, 2);
+    scene->Find("Ingame")->SetActive(true);
+    Frames(2);
+    ASSERT_TRUE(lm().tutTap->activeSelf());
+    const glm::vec3 handAtLoad = lm().tutTap->transform().Position();
+    Pour(0, 2);  // the first scripted pour
+    ASSERT_EQ(lm().stepTut, 2);
+    ASSERT_NE(lm().tutTap->transform().Position(), handAtLoad);
+    ASSERT_TRUE(Press("Btn_Undo"));
+    EXPECT_EQ(lm().stepTut, 0);
+    EXPECT_TRUE(lm().tutTap->activeSelf());
+    EXPECT_EQ(lm().tutTap->transform().Position(), handAtLoad);
+    // The tutorial runs again from its first pour.
+    Pour(0, 2);
+    EXPECT_EQ(lm().stepTut, 2);
+    // No hints while the tutorial's hand shows the way.
+    EXPECT_EQ(assist().HintRefusal(), "the tutorial's hand shows the way on this level");
+}
+
+}  // namespace
