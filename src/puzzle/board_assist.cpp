@@ -342,6 +342,8 @@ void BoardAssist::ShowHintNow(const Judgement& j) {
 }
 
 void BoardAssist::ClearHint() {
+    // A hint asked for belongs to the board it was asked on.
+    hintPending_ = false;
     LevelManager* lm = LevelManager::Instance;
     Tube* t = liftedForHint_.Get();
     if (t && lm && lm->LoadCount() == liftedLoad_) {
