@@ -46,7 +46,7 @@ bool Pixel(const std::string& s, float& out) {
 int Arity(const std::string& verb) {
     if (verb == "press" || verb == "tube" || verb == "key" || verb == "wait" || verb == "shot") return 1;
     if (verb == "tap") return 2;
-    if (verb == "solve") return 0;
+    if (verb == "solve" || verb == "hint" || verb == "undo") return 0;
     return -1;
 }
 

@@ -9,6 +9,7 @@
 #include "backend/fir_helper.h"
 #include "platform/audio.h"
 #include "platform/time.h"
+#include "puzzle/board_assist.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
@@ -57,6 +58,7 @@ struct Trace::Impl {
     std::shared_ptr<TracingAudioDevice> audio;
     engine::ScopedConnection<int, std::string_view> money;
     engine::ScopedConnection<std::string_view> events;
+    engine::ScopedConnection<std::string_view> assist;
     // The facade is a scene component: the connection is dropped only while it still lives.
     engine::Weak<AdsHelper> adsHelper;
     engine::Signal<std::string_view, std::string_view>::Handle ads = 0;
@@ -75,6 +77,7 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
     impl_->money = {PrefsUtils::onMoneyChanged,
                     [](int, std::string_view) { Line("money " + std::to_string(PrefsUtils::Money())); }};
     impl_->events = {FIRhelper::onEvent, [](std::string_view name) { Line("event " + std::string(name)); }};
+    impl_->assist = {BoardAssist::onTrace, [](std::string_view line) { Line(line); }};
     if (AdsHelper::Instance) {
         impl_->adsHelper = AdsHelper::Instance;
         impl_->ads =

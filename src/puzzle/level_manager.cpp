@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
+#include "puzzle/board_assist.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_check.h"
 #include "puzzle/tube.h"
@@ -137,6 +138,7 @@ void LevelManager::LoadLevel(int lvID) {
         if (GameManager::Instance) GameManager::Instance->LevelMissing();
         SetLevelText();
         LevelPlayable(false);
+        if (BoardAssist::Instance) BoardAssist::Instance->LevelLoaded();
         return;
     }
     leveData = std::move(*level);
@@ -159,6 +161,7 @@ void LevelManager::LoadLevel(int lvID) {
     const int shown = PrefsUtils::CurrentShownLevel();
     FIRhelper::logEvent("play_lv" + std::to_string(shown));
     if (Instance) Instance->ShowQuest();
+    if (BoardAssist::Instance) BoardAssist::Instance->LevelLoaded();
 }
 
 bool LevelManager::isMove() const {

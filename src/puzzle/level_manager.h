@@ -20,6 +20,7 @@
 #include "platform/signal.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
+#include "puzzle/board_history.h"
 #include "puzzle/level_data.h"
 
 namespace decant {
@@ -89,7 +90,39 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     void Start() override;
     void Update() override;
 
+    // Undo, the extra tube and hints (BoardAssist asks; level_manager_assist.cpp).
+    static constexpr int kMaxTubes = 16;  // four rows of four: what the camera frames
+    Board CurrentBoard() const;
+    BoardSnapshot TakeSnapshot() const;
+    // Every tube's layers, the records and ticks, the tutorial step and hand as before the pour.
+    void RestoreSnapshot(const BoardSnapshot& s);
+    // One empty tube of the level's size joins the board (and an empty required entry, so the win
+    // check counts it); the others move aside. False when the board has no room.
+    bool AddTube();
+    // The tubes still move aside for an extra tube.
+    bool MakingRoom() const;
+    void PutDownSelected();
+    // Asked where a pouring tube's top must stay under: a screen height in pixels (bottom-left
+    // origin), the lower edge of the level title. Unset: no limit.
+    std::function<float()> pourCeiling;
+
   private:
+    // What a pour's snapshot takes from the moment its source was lifted.
+    int liftStep_ = 0;
+    bool liftHand_ = false;
+    glm::vec3 liftHandAt_{0.f};
+    float layoutUntil_ = -1.f;
+    // A tap during a pour, taken when the pour ends (one kept; a later one replaces it).
+    engine::Weak<Tube> keptTap_;
+    engine::Ray keptRay_{};
+    uint64_t keptLoad_ = 0;
+    void TakeKeptTap();
+    // The stream's beads end at the target's liquid surface: their fall is fitted to the drop.
+    void AimStream(Tube& source, const Tube& target, float targetFillBefore);
+    // Lowers the pouring place until the tilted source's top stays under pourCeiling.
+    glm::vec3 UnderCeiling(const Tube& source, glm::vec3 place, float angle) const;
+    void Tapped(Tube* tapped, const engine::Ray& ray);
+
     // Board tubes of the last levels, kept for the next load (reset, not rebuilt from the template);
     // those the board does not use wait inactive.
     std::vector<engine::Weak<Tube>> spareTubes_;

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
+#include "puzzle/board_assist.h"
 #include "puzzle/board_rules.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -53,6 +54,7 @@ int LevelManager::TubeIndex(const Tube* t) const {
 }
 
 void LevelManager::Update() {
+    TakeKeptTap();
     auto& input = scene().input();
     if (!input.GetMouseButtonDown(0)) return;
     engine::Camera* cam = engine::Camera::main();
@@ -62,6 +64,16 @@ void LevelManager::Update() {
     if (!hit) return;
     Tube* tapped = hit->collider->GetComponent<Tube>();
     if (!tapped || TubeIndex(tapped) < 0) return;
+    const bool pouring = GameManager::Instance && GameManager::Instance->state() == SessionState::Pouring;
+    if (pouring || MakingRoom()) {
+        // A fast player need not wait for the pour: the tap is taken when it ends.
+        keptTap_ = tapped;
+        keptRay_ = ray;
+        keptLoad_ = loads_;
+        engine::Log::Info("LevelManager: tap on tube " + std::to_string(TubeIndex(tapped)) +
+                          " kept: it is taken when the " + (pouring ? "pour" : "board's move") + " ends");
+        return;
+    }
     if (GameManager::Instance) {
         if (std::string why = GameManager::Instance->BoardRefusal(); !why.empty()) {
             engine::Log::Info("LevelManager: tap on tube " + std::to_string(TubeIndex(tapped)) +
@@ -69,10 +81,37 @@ void LevelManager::Update() {
             return;
         }
     }
+    Tapped(tapped, ray);
+}
+
+void LevelManager::Tapped(Tube* tapped, const engine::Ray& ray) {
+    if (BoardAssist::Instance) BoardAssist::Instance->ClearHint();
     if (!selectTube)
         FirstTap(tapped);
     else
         SecondTap(tapped, ray);
+}
+
+void LevelManager::TakeKeptTap() {
+    Tube* t = keptTap_.Get();
+    if (!t) return;
+    if (keptLoad_ != loads_ || TubeIndex(t) < 0) {
+        keptTap_ = {};
+        return;
+    }
+    if (MakingRoom()) return;
+    if (GameManager::Instance) {
+        const SessionState st = GameManager::Instance->state();
+        if (st == SessionState::Pouring) return;
+        if (st != SessionState::Playing) {
+            engine::Log::Info("LevelManager: the kept tap on tube " + std::to_string(TubeIndex(t)) +
+                              " is dropped: " + GameManager::Instance->BoardRefusal());
+            keptTap_ = {};
+            return;
+        }
+    }
+    keptTap_ = {};
+    Tapped(t, keptRay_);
 }
 
 void LevelManager::Lift(Tube* t) {
@@ -94,6 +133,10 @@ void LevelManager::Refuse() {
 }
 
 void LevelManager::FirstTap(Tube* tapped) {
+    // An undo of the pour that follows gives back the tutorial as it stood before this tap.
+    liftStep_ = stepTut;
+    liftHand_ = tutTap && tutTap->activeSelf();
+    liftHandAt_ = tutTap ? tutTap->transform().Position() : glm::vec3(0.f);
     selectTube = tapped;
     if (!FirstTapGate(TubeIndex(tapped))) {
         selectTube = nullptr;
@@ -141,6 +184,7 @@ void LevelManager::SecondTap(Tube* d, const engine::Ray& ray) {
 }
 
 void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
+    if (BoardAssist::Instance) BoardAssist::Instance->BeforePour();
     const auto run = s->GetFillCount();
     // Only what fits leaves the source; the tilt follows the lowest layer that actually moves.
     const int moved = std::min(run.count, rules::FreeSlots(*d->tubeColors));
@@ -168,7 +212,9 @@ void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
     const glm::vec3 dir = len > 0.f ? toward / len : glm::vec3(0.f, 0.f, 1.f);
     const float along = glm::length(o - glm::vec3(dp.x, dp.y, -1.f));
     const float px = (o + dir * along).x;
-    const glm::vec3 p(right ? px - pose.offset.x : px + pose.offset.x, dp.y + pose.offset.y, -0.76f);
+    const glm::vec3 p =
+        UnderCeiling(*s, {right ? px - pose.offset.x : px + pose.offset.x, dp.y + pose.offset.y, -0.76f},
+                     right ? -pose.angle : pose.angle);
     ctx.dis = glm::length(sp - p);
     ctx.duration = std::clamp(ctx.dis, 0.f, 10.f) / 13.f;
 
@@ -190,7 +236,9 @@ void LevelManager::OnTiltDone(const PourContext& ctx) {
     Tube* s = ctx.source.Get();
     Tube* d = ctx.tube.Get();
     if (ctx.level != loads_ || !s || !d) return;
+    const float fillBefore = d->grassFill ? d->grassFill->material().GetFloat("_FillAmount") : 0.f;
     const int moved = s->SendColor(*d);
+    if (moved > 0) AimStream(*s, *d, fillBefore);
     const float delay = static_cast<float>(moved) * 0.5f;
     auto& tw = scene().tweens();
     auto& tr = s->transform();
@@ -215,6 +263,7 @@ void LevelManager::OnReturnDone(const PourContext& ctx) {
     CheckWin(d);
     if (GameManager::Instance) GameManager::Instance->PourEnded();
     selectTube = nullptr;
+    if (BoardAssist::Instance) BoardAssist::Instance->AfterPour();
 }
 
 // ---- tutorials --------------------------------------------------------------------------------

@@ -180,7 +180,7 @@ void Tube::UpdateTube(int len, bool) {
                          {.duration = d, .ease = engine::Ease::Linear, .onComplete = done});
     tweens.MaterialFloat(gameObject(), grassFake->materialPtr(), "_FillAmount", h,
                          {.duration = d, .ease = engine::Ease::Linear});
-    if (SoundManager::Instance) SoundManager::Instance->PlayOneShot("Pouring");
+    if (SoundManager::Instance && !quiet_) SoundManager::Instance->PlayOneShot("Pouring");
 }
 
 int Tube::SendColor(Tube& tube1) {
@@ -201,7 +201,9 @@ int Tube::SendColor(Tube& tube1) {
         fx->Play();
     }
     tube1.UpdateTube(moved, false);
+    quiet_ = true;
     UpdateTube(moved, false);
+    quiet_ = false;
     return moved;
 }
 

@@ -80,6 +80,8 @@ class Tube : public engine::Behaviour {
     std::vector<std::pair<engine::Material*, engine::Material>> freshMaterials_;
     std::vector<FreshSprite> freshSprites_;
 
+    // One "Pouring" per pour: the source's redraw in SendColor stays quiet.
+    bool quiet_ = false;
     void SetColourTextures();
     float FillHeight(int layers) const;
 };

@@ -60,20 +60,30 @@ TEST_F(MoveController, ValidTargetReceivesTheWholeRun) {
     EXPECT_FALSE(lm().isMove());
 }
 
-TEST_F(MoveController, TapsAreIgnoredDuringAPourAndWhileWaiting) {
+// A fast player need not wait for a pour: one tap made during it is taken when it ends (a later
+// one replaces it); while a panel holds the board taps are ignored.
+TEST_F(MoveController, ATapDuringAPourIsTakenWhenItEndsAndTapsWhileWaitingAreIgnored) {
     Load(false, 5, {{1, 2, 2, 0}, {2, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}});
     Tap(0);
     Tap(1);
     ASSERT_TRUE(lm().isMove());
+    Tap(2);
     Tap(3);
     EXPECT_EQ(lm().selectTube, &T(0));
+    EXPECT_EQ(Colours(3), (std::vector<int32_t>{1, 0, 0, 0}));
     Settle();
+    EXPECT_TRUE(Lifted(3));
+    Tap(0);  // 1 onto 1
+    Settle();
+    EXPECT_EQ(Colours(0), (std::vector<int32_t>{1, 1, 0, 0}));
     gm().IsWait(true);
     Tap(3);
     EXPECT_EQ(lm().selectTube, nullptr);
     gm().IsWait(false);
-    Tap(3);
-    EXPECT_TRUE(Lifted(3));
+    Frames(2);
+    EXPECT_EQ(lm().selectTube, nullptr);
+    Tap(0);
+    EXPECT_TRUE(Lifted(0));
 }
 
 TEST_F(MoveController, RuleThreeRefusesADifferentOrEmptyTarget) {

@@ -9,12 +9,11 @@ using namespace uikit;
 namespace {
 engine::Button& Command(engine::GameObject& parent, const char* name, float x, const char* sprite,
                         const char* icon, const char* caption) {
-    auto& b =
-        SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 104.f}, .size = {110.f, 110.f}},
-                     sprite, icon, 0.55f);
+    auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 96.f}, .size = {76.f, 76.f}},
+                           sprite, icon, 0.55f);
     // Under the button, clear of its lower edge.
-    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -22.f}, .size = {150.f, 32.f}},
-         caption, 24.f);
+    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -20.f}, .size = {96.f, 28.f}},
+         caption, 20.f);
     return b;
 }
 }  // namespace
@@ -41,11 +40,12 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
     s.noLevel = &noLevel.gameObject();
     s.noLevel->SetActive(false);
 
-    s.restartButton = &Command(g, "Btn_Restart", -150.f, "button_orange", "icon_restart", "Restart");
-    s.skipButton = &Command(g, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
+    // One row of six: Undo, Hint and Extra tube (assist_hud.cpp) on the left, these on the right.
+    s.restartButton = &Command(g, "Btn_Restart", 43.f, "button_orange", "icon_restart", "Restart");
+    s.skipButton = &Command(g, "Btn_Skip", 129.f, "button_green", "icon_skip", "Skip");
     Sprite(s.skipButton->gameObject(), "Video",
-           {.anchor = {1.f, 1.f}, .offset = {-6.f, -6.f}, .size = {46.f, 46.f}}, "badge_video");
-    s.shopButton = &Command(g, "Btn_Shop", 150.f, "button_pink", "icon_shop", "Shop");
+           {.anchor = {1.f, 1.f}, .offset = {-4.f, -4.f}, .size = {34.f, 34.f}}, "badge_video");
+    s.shopButton = &Command(g, "Btn_Shop", 215.f, "button_pink", "icon_shop", "Shop");
 }
 
 }  // namespace decant

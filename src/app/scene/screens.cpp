@@ -83,6 +83,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     // The chest screens hand their gift items to the decoration panel built above.
     WireChestScreens(refs, s);
 
+    BuildAssist(scene, refs, s);
+
     // The scene starts at the room.
     s.ingame->SetActive(false);
 }

@@ -42,5 +42,7 @@ void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellSc
 // The objects of other screens the chest screens show and hide: the play screen's controls, the
 // room's decoration panel and items.
 void WireChestScreens(GameSceneRefs& refs, ShellScreens& s);
+// Undo, hint, the extra tube and the stuck banner on the play screen (after UIManager exists).
+void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

@@ -1,0 +1,51 @@
+#pragma once
+// The solver on the live board: whether it can still be won, and the next pour of a fewest-pours
+// solution. A question runs on a worker thread, so a long search never holds a frame; under the
+// simulated clock its answer is waited for at the next frame, so headless runs repeat exactly.
+#include <cstdint>
+#include <future>
+#include <optional>
+
+#include "puzzle/solver.h"
+
+namespace decant {
+
+// Boards each search may expand on the live board (a few tens of milliseconds at most; see
+// bench/bench_board_judge.cpp).
+inline constexpr size_t kLiveNodeBudget = 200'000;
+
+enum class Verdict {
+    Winnable,  // a solution was found
+    Stuck,     // every reachable board was searched: no way to win
+    Unknown,   // out of budget, or not a board the solver takes: say nothing
+};
+const char* ToString(Verdict v);
+
+struct Judgement {
+    uint64_t hash = 0;  // BoardHash of the board judged
+    Verdict verdict = Verdict::Unknown;
+    // The first pour of a proven fewest-pours solution, replayed on a copy and checked to win; none
+    // when the search did not prove one.
+    std::optional<Pour> hint;
+    int poursLeft = -1;  // the fewest pours from here, when proven
+    size_t nodes = 0;
+};
+
+// Judges on the calling thread.
+Judgement JudgeBoard(const Board& board, const SolverOptions& options);
+
+// One question at a time; a new one waits for the last (bounded by the budget) and replaces it.
+class BoardJudge {
+  public:
+    ~BoardJudge();
+    void Ask(const Board& board, const SolverOptions& options);
+    // The answer once it is there (once); under the simulated clock it waits for it.
+    std::optional<Judgement> Answer();
+    bool Busy() const { return pending_.valid(); }
+    void Cancel();
+
+  private:
+    std::future<Judgement> pending_;
+};
+
+}  // namespace decant
