@@ -9,14 +9,9 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_generator.h"
+#include "save/calendar.h"
 
 namespace decant {
-
-// A calendar date written YYYY-MM-DD (Gregorian, years 1970 to 9999).
-bool IsDate(std::string_view date);
-// Days since 1970-01-01 of a date that passes IsDate, and back.
-int64_t DayNumber(std::string_view date);
-std::string DateOfDay(int64_t day);
 
 uint64_t DailySeed(std::string_view date, PlayMode mode);
 
