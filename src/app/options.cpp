@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/shots.h"
 #include "platform/ads_sdk.h"
+#include "save/calendar.h"
 
 namespace decant {
 namespace {
@@ -40,7 +41,8 @@ std::string Usage() {
            "                        folder, else fill)\n"
            "  --trace               print one line per observable event (sounds, panels, loads, money)\n"
            "  --backend URL         the backend's base address (default: backend.json in the data\n"
-           "                        folder, else none: nothing is sent)\n";
+           "                        folder, else none: nothing is sent)\n"
+           "  --date YYYY-MM-DD     the day it is for the daily puzzle (default: today, UTC)\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -104,6 +106,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 if (a == "--mode") o.classic = *v == "classic";
                 if (a == "--start-mode") o.startClassic = *v == "classic";
             }
+        } else if (a == "--date") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!IsDate(*v)) {
+                error = "--date takes a day written YYYY-MM-DD, e.g. 2026-12-26";
+                return std::nullopt;
+            }
+            o.date = *v;
         } else if (a == "--size") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -42,5 +42,8 @@ void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellSc
 // The objects of other screens the chest screens show and hide: the play screen's controls, the
 // room's decoration panel and items.
 void WireChestScreens(GameSceneRefs& refs, ShellScreens& s);
+// The level map and the home view's Levels and Daily buttons; the rules card on the play screen.
+void BuildLevelMap(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildRulesCard(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

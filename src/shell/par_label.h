@@ -1,0 +1,15 @@
+#pragma once
+// The play screen's count of pours against the board's par: "7 / par 7", "3 / par ?" when the par
+// is not known.
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace decant {
+
+class ParLabel : public engine::Behaviour {
+  public:
+    engine::Label* label = nullptr;
+    void Update() override;
+};
+
+}  // namespace decant
