@@ -64,14 +64,14 @@ void BuildLevelMap(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) 
         map.cells.push_back(cell);
         bg.SetActive(false);
     }
-    auto& prev = SpriteButton(p, "Btn_MapPrev",
-                              {.anchor = {0.5f, 0.f}, .offset = {-150.f, 60.f}, .size = {90.f, 70.f}},
-                              "button_blue", "icon_back");
+    auto& prev =
+        SpriteButton(p, "Btn_MapPrev",
+                     {.anchor = {0.5f, 0.f}, .offset = {-150.f, 60.f}, .size = {90.f, 70.f}}, "button_blue");
+    Text(prev.gameObject(), "Caption", {.size = {80.f, 60.f}}, "<", 44.f);
     auto& next =
         SpriteButton(p, "Btn_MapNext", {.anchor = {0.5f, 0.f}, .offset = {150.f, 60.f}, .size = {90.f, 70.f}},
-                     "button_blue", "icon_back");
-    // The back arrow turned round.
-    if (auto* icon = next.gameObject().Find("Icon")) icon->transform().LocalScale({-1.f, 1.f, 1.f});
+                     "button_blue");
+    Text(next.gameObject(), "Caption", {.size = {80.f, 60.f}}, ">", 44.f);
     map.prevButton = &prev;
     map.nextButton = &next;
     map.pageLabel = &Text(p, "Page", {.anchor = {0.5f, 0.f}, .offset = {0.f, 60.f}, .size = {160.f, 50.f}},
