@@ -10,6 +10,9 @@ class ParLabel : public engine::Behaviour {
   public:
     engine::Label* label = nullptr;
     void Update() override;
+
+  private:
+    int shownPours_ = -1, shownPar_ = -1;  // the text is rebuilt only when these change
 };
 
 }  // namespace decant
