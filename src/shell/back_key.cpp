@@ -5,6 +5,7 @@
 #include "progress/shop_ui.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
+#include "shell/level_map_ui.h"
 
 namespace decant {
 
@@ -16,6 +17,8 @@ void BackKey::Update() {
         menu->ClickClose();
     } else if (shop && shop->gameObject().activeInHierarchy()) {
         shop->Hide();  // ignored while an unlock runs, as the close button is
+    } else if (LevelMapUI::Instance && LevelMapUI::Instance->gameObject().activeInHierarchy()) {
+        LevelMapUI::Instance->Close();
     } else if (backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
         backButton->Click();
     }

@@ -169,8 +169,11 @@ TEST(LevelMap, ReplayingLevel2AfterLevel10PaysOnceAndLeavesTheCounters) {
 TEST(LevelMap, LockedLevelsRefuseAndTheNextLevelIsTheModesOwn) {
     testenv::TestEnv env;
     WonNewLevels(3);
-    const Session run =
-        RunScript("press Btn_Levels\npress Btn_Level_9\npress Btn_Level_25\npress Btn_Level_4\nwait 3\n");
+    const Session run = RunScript(
+        "press Btn_Levels\nkey Escape\nwait 0.5\npress Btn_Levels\npress Btn_Level_9\npress Btn_Level_25\n"
+        "press Btn_Level_4\nwait 3\n");
+    // Escape closes the map as its close button does.
+    EXPECT_TRUE(Has(run.out, "hide LevelMap")) << run.out;
     EXPECT_TRUE(Has(run.out, "press Btn_Level_9 refused")) << run.out;
     EXPECT_TRUE(Has(run.out, "press Btn_Level_25 missing")) << run.out;  // on the second page
     EXPECT_TRUE(Has(run.out, "press Btn_Level_4 ok")) << run.out;
