@@ -31,13 +31,19 @@ void LevelMapUI::Awake() {
     if (prevButton) prevButton->AddListener([this] { ShowPage(page_ - 1); });
     if (nextButton) nextButton->AddListener([this] { ShowPage(page_ + 1); });
     if (closeButton) closeButton->AddListener([this] { Close(); });
+    if (tabs[0]) tabs[0]->AddListener([this] { ShowMode(PrefsUtils::PlayMode::Classic); });
+    if (tabs[1]) tabs[1]->AddListener([this] { ShowMode(PrefsUtils::PlayMode::New); });
 }
 
 void LevelMapUI::Open() {
-    const auto mode = PrefsUtils::CurrentPlayMode();
-    const int next = std::clamp(PrefsUtils::ShownLevelOf(mode), 1, LevelCount(mode));
     gameObject().SetActive(true);
     if (homeView) homeView->SetActive(false);
+    ShowMode(PrefsUtils::CurrentPlayMode());
+}
+
+void LevelMapUI::ShowMode(PrefsUtils::PlayMode mode) {
+    mode_ = mode;
+    const int next = std::clamp(PrefsUtils::ShownLevelOf(mode), 1, LevelCount(mode));
     ShowPage((next - 1) / kPerPage);
 }
 
@@ -47,7 +53,7 @@ void LevelMapUI::Close() {
 }
 
 void LevelMapUI::ShowPage(int page) {
-    const int count = LevelCount(PrefsUtils::CurrentPlayMode());
+    const int count = LevelCount(mode_);
     const int pages = (count + kPerPage - 1) / kPerPage;
     page_ = std::clamp(page, 0, pages - 1);
     if (pageLabel) pageLabel->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
@@ -57,9 +63,13 @@ void LevelMapUI::ShowPage(int page) {
 }
 
 void LevelMapUI::Refresh() {
-    const auto mode = PrefsUtils::CurrentPlayMode();
+    const auto mode = mode_;
     const int count = LevelCount(mode);
-    if (title) title->text = mode == PrefsUtils::PlayMode::Classic ? "Classic levels" : "New mode levels";
+    for (int t = 0; t < 2; ++t) {
+        if (!tabs[t]) continue;
+        const bool shown = (t == 1) == (mode == PrefsUtils::PlayMode::New);
+        tabs[t]->sprite = tabs[t]->normalSprite = shown ? "button_purple" : "button_grey";
+    }
     for (size_t i = 0; i < cells.size(); ++i) {
         const int level = static_cast<int>(i) + 1;
         Cell& c = cells[i];
@@ -86,7 +96,7 @@ void LevelMapUI::Refresh() {
 }
 
 void LevelMapUI::PressCell(int level) {
-    const auto mode = PrefsUtils::CurrentPlayMode();
+    const auto mode = mode_;
     const CellState state = StateOf(mode, level);
     if (state == CellState::Locked) {
         engine::Log::Info("LevelMapUI: level " + std::to_string(level) + " is locked");

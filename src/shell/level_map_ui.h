@@ -33,12 +33,15 @@ class LevelMapUI : public engine::SingleInstance<LevelMapUI> {
     engine::Button* prevButton = nullptr;
     engine::Button* nextButton = nullptr;
     engine::Button* closeButton = nullptr;
-    engine::Label* title = nullptr;
+    // The two modes' tabs: 0 classic, 1 new mode. The map opens on the current mode.
+    std::array<engine::Button*, 2> tabs{};
     engine::Label* pageLabel = nullptr;
     engine::GameObject* homeView = nullptr;  // hidden while the map is open
 
     // Opens on the page of the next level of the current mode.
     void Open();
+    // Shows the other mode's levels; a cell then enters that mode.
+    void ShowMode(PrefsUtils::PlayMode mode);
     void Close();
     void ShowPage(int page);
     void PressCell(int level);
@@ -49,6 +52,7 @@ class LevelMapUI : public engine::SingleInstance<LevelMapUI> {
   private:
     void Refresh();
     int page_ = 0;
+    PrefsUtils::PlayMode mode_ = PrefsUtils::PlayMode::New;
 };
 
 }  // namespace decant

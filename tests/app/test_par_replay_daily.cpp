@@ -181,6 +181,20 @@ TEST(LevelMap, LockedLevelsRefuseAndTheNextLevelIsTheModesOwn) {
     EXPECT_TRUE(Has(run.out, "event play_lv4")) << run.out;
 }
 
+TEST(LevelMap, TheOtherModesTabReplaysALevelOfThatMode) {
+    testenv::TestEnv env;
+    WonNewLevels(6);
+    engine::Prefs::SetInt("Level2", 4);
+    engine::Prefs::SetInt("CurrentLevel2", 4);
+    const Session run =
+        RunScript("press Btn_Levels\npress Btn_MapClassic\npress Btn_Level_5\npress Btn_Level_2\nwait 3\n");
+    EXPECT_TRUE(Has(run.out, "press Btn_Level_5 refused")) << run.out;  // classic's level 5 is locked
+    EXPECT_TRUE(Has(run.out, "load classic 2")) << run.out;
+    EXPECT_FALSE(PrefsUtils::checkmode());
+    EXPECT_EQ(engine::Prefs::GetInt("Level2"), 4);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevel2"), 4);
+}
+
 TEST(DailyPuzzle, AFixedDateGivesTheSameBoardTwiceAndPaysOnceADay) {
     testenv::TestEnv env;
     WonNewLevels(5);

@@ -1,5 +1,6 @@
 // The level map over the home view (twenty cells a page, each with its number, its best stars or a
 // lock) and the home view's two buttons that lead past the mode buttons: the map and the daily puzzle.
+#include <array>
 #include <string>
 
 #include "app/scene/shell_screens.h"
@@ -33,14 +34,23 @@ void BuildLevelMap(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) 
                         {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f}, 36.f);
     panel.raycastTarget = true;
     auto& p = panel.gameObject();
-    auto& title = Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -46.f}, .size = {380.f, 56.f}},
-                       "New mode levels", 38.f, kInk);
+    std::array<engine::Button*, 2> tabs{};
+    const char* tabNames[] = {"Btn_MapClassic", "Btn_MapNew"};
+    const char* tabCaptions[] = {"Classic", "New mode"};
+    for (int t = 0; t < 2; ++t) {
+        // New mode on the left, as on the home view it stands above classic.
+        tabs[t] = &SpriteButton(
+            p, tabNames[t],
+            {.anchor = {0.5f, 1.f}, .offset = {t == 1 ? -95.f : 95.f, -50.f}, .size = {180.f, 58.f}},
+            "button_grey");
+        Text(tabs[t]->gameObject(), "Caption", {.size = {170.f, 44.f}}, tabCaptions[t], 28.f);
+    }
     auto& close = SpriteButton(p, "Btn_MapClose",
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
                                "button_pink", "icon_close");
 
     auto& map = g.AddComponent<LevelMapUI>();
-    map.title = &title;
+    map.tabs = tabs;
     map.closeButton = &close;
     map.homeView = s.homeView;
     const float width = kColumns * kCell + (kColumns - 1) * kGap;
