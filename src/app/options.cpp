@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/shots.h"
 #include "platform/ads_sdk.h"
+#include "save/calendar.h"
 
 namespace decant {
 namespace {
@@ -33,14 +34,16 @@ std::string Usage() {
            "  --start-mode classic|new  press that mode's button at start: opens the board\n"
            "  --shot NAME           open a screen (home, play, menu, win, shop, shop_deco, chest_progress,\n"
            "                        key_chests, loading) or reach a board state (level1, pour,\n"
-           "                        complete, tubes14, symbols), then end; without --data-dir it starts\n"
-           "                        from a fresh save in memory\n"
+           "                        complete, tubes14, symbols), the level map, the daily puzzle or a\n"
+           "                        rules card (level_map, daily, rules), then end; without --data-dir\n"
+           "                        it starts from a fresh save in memory\n"
            "  --script FILE         run the actions of FILE (press, tap, tube, key, wait, solve, shot)\n"
            "  --ads none|fill|flaky  how the local ad networks behave (default: ads.json in the data\n"
            "                        folder, else fill)\n"
            "  --trace               print one line per observable event (sounds, panels, loads, money)\n"
            "  --backend URL         the backend's base address (default: backend.json in the data\n"
-           "                        folder, else none: nothing is sent)\n";
+           "                        folder, else none: nothing is sent)\n"
+           "  --date YYYY-MM-DD     the day it is for the daily puzzle (default: today, UTC)\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -104,6 +107,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 if (a == "--mode") o.classic = *v == "classic";
                 if (a == "--start-mode") o.startClassic = *v == "classic";
             }
+        } else if (a == "--date") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!IsDate(*v)) {
+                error = "--date takes a day written YYYY-MM-DD, e.g. 2026-12-26";
+                return std::nullopt;
+            }
+            o.date = *v;
         } else if (a == "--size") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -37,6 +37,7 @@
 #include "platform/ui.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "save/calendar.h"
 
 namespace decant {
 namespace {
@@ -106,6 +107,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     if (!ApiManager::LoadSettings(engine::Resources::persistentDataPath() + "/backend.json", settingsError))
         engine::Log::Warning("backend settings ignored: " + settingsError);
     if (!opt.backend.empty()) ApiManager::SetBaseAddress(opt.backend);
+    TodayOverride(opt.date);
     engine::Random::Seed(opt.seed ? *opt.seed
                                   : static_cast<unsigned long long>(
                                         std::chrono::system_clock::now().time_since_epoch().count()));

@@ -19,15 +19,16 @@
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
+#include "save/play_records.h"
 #include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
 
-constexpr std::array<std::string_view, 18> kShots = {
-    "home",       "play",    "menu",    "win",    "level1",      "pour",
-    "complete",   "tubes14", "symbols", "shop",   "shop_deco",   "chest_progress",
-    "key_chests", "room0",   "room8",   "room16", "option_grid", "loading"};
+constexpr std::array<std::string_view, 21> kShots = {
+    "home",    "play",    "menu",        "win",       "level1",         "pour",       "complete",
+    "tubes14", "symbols", "shop",        "shop_deco", "chest_progress", "key_chests", "room0",
+    "room8",   "room16",  "option_grid", "loading",   "level_map",      "daily",      "rules"};
 // New-mode levels the board shots open: seven tubes of five colours, and the first of fourteen tubes.
 constexpr int kBusyLevel = 21;
 constexpr int kFourteenTubeLevel = 76;
@@ -91,6 +92,21 @@ void ShotScript::Prepare() {
         PrefsUtils::CurrentLevel2(level);
     }
     assets::ColourSymbolsOn(name_ == "symbols");
+    // The rules card belongs to its own shot; the other pictures of level 1 show the board alone.
+    if (name_ == "level1" || name_ == "play") {
+        PlayRecords::RulesSeen(PrefsUtils::PlayMode::New, true);
+        PlayRecords::RulesSeen(PrefsUtils::PlayMode::Classic, true);
+    }
+    if (name_ == "level_map" || name_ == "daily") {
+        // Twelve levels won, with the stars a player might have earned.
+        constexpr std::array<int, 12> kStars = {3, 3, 2, 3, 1, 3, 2, 3, 3, 2, 3, 3};
+        const auto mode = classic_ ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
+        engine::Prefs::SetInt(std::string(PrefsUtils::LevelKey(mode)), 13);
+        engine::Prefs::SetInt(classic_ ? "CurrentLevel2" : "CurrentLevel", 13);
+        for (size_t i = 0; i < kStars.size(); ++i)
+            engine::Prefs::SetInt(PlayRecords::StarsKey(mode, static_cast<int>(i) + 1), kStars[i]);
+        PrefsUtils::Free(3);
+    }
     // The room with that many items placed, in index order, as claims would have saved them.
     int placed = -1;
     if (name_ == "room0") placed = 0;
@@ -157,6 +173,18 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
         return frame < 40;
     }
     if (name_ == "loading") return frame < 165;  // a little over half the bar
+    if (name_ == "level_map") {
+        press("Btn_Levels", 10);
+        return frame < 40;
+    }
+    if (name_ == "daily") {
+        press("Btn_Daily", kPress);
+        return frame < kBoard;
+    }
+    if (name_ == "rules") {
+        press(modeButton, kPress);
+        return frame < kBoard;
+    }
     if (name_ == "play" || IsBoardShot(name_)) {
         press(modeButton, kPress);
         return frame < kBoard;

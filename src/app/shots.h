@@ -26,7 +26,7 @@ class ShotScript {
     // loading. Board states: level1, pour, complete, tubes14, symbols.
     static constexpr std::string_view kNames =
         "home, play, menu, win, shop, shop_deco, chest_progress, key_chests, level1, pour, complete, "
-        "tubes14, symbols, room0, room8, room16, option_grid, loading";
+        "tubes14, symbols, room0, room8, room16, option_grid, loading, level_map, daily, rules";
     static bool Known(std::string_view name);
 
     ShotScript(std::string name, bool classic);

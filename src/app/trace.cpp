@@ -112,11 +112,20 @@ void Trace::AfterFrame() {
     }
     if (LevelManager* lm = LevelManager::Instance; lm && lm->LoadCount() != m.loads) {
         m.loads = lm->LoadCount();
-        m.loaded = std::string(ModeName()) + " " + std::to_string(ShownLevel());
+        const BoardChoice& board = lm->Choice();
+        m.loaded = board.kind == BoardKind::Daily ? "daily " + board.date
+                   : board.kind == BoardKind::Replay
+                       ? std::string(ModeName()) + " " + std::to_string(board.level)
+                       : std::string(ModeName()) + " " + std::to_string(ShownLevel());
         Line("load " + m.loaded);
+        Line(lm->par > 0 ? "par " + std::to_string(lm->par) : std::string("par unknown"));
     }
     const bool won = GameManager::Instance && GameManager::Instance->IsWin();
-    if (won && !m.won) Line("win " + m.loaded);
+    if (won && !m.won) {
+        Line("win " + m.loaded);
+        const WinRecord& w = GameManager::Instance->lastWin;
+        Line("stars " + std::to_string(w.stars) + " pours " + std::to_string(w.pours));
+    }
     m.won = won;
 }
 

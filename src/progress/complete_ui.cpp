@@ -11,6 +11,7 @@
 #include "platform/tween.h"
 #include "progress/money_fx.h"
 #include "puzzle/game_manager.h"
+#include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -85,10 +86,12 @@ void CompleteUI::OnEnable() {
     int shown = PrefsUtils::CurrentShownLevel();
     if (level) level->text = "Level " + std::to_string(shown - 1);
     GameManager* gm = GameManager::Instance;
-    if (gm && gm->winCoins > 0) {
+    ShowWinRecord();
+    if (gm && gm->winHeld) {
         // Paid at the win already; the panel only shows them.
         getMoney = gm->winCoins;
         gm->winCoins = 0;
+        gm->winHeld = false;
     } else {
         getMoney = engine::Random::Range(50, 90);
         PrefsUtils::AddMoney(getMoney, "win");
@@ -99,6 +102,23 @@ void CompleteUI::OnEnable() {
         if (auto* fx = moneyFx->GetComponent<MoneyFx>()) fx->PlayFx();
     }
     xValue = 4;
+    // Nothing paid, nothing to multiply.
+    if (x3Button) x3Button->gameObject().SetActive(getMoney > 0);
+}
+
+void CompleteUI::ShowWinRecord() {
+    const GameManager* gm = GameManager::Instance;
+    const LevelManager* lm = LevelManager::Instance;
+    if (!gm || !gm->winHeld) return;
+    const WinRecord& w = gm->lastWin;
+    for (int i = 0; i < 3; ++i)
+        if (stars[i]) stars[i]->sprite = i < w.stars ? "star" : "star_2";
+    if (poursLabel)
+        poursLabel->text = std::to_string(w.pours) + " pours \xc2\xb7 par " +
+                           (w.par > 0 ? std::to_string(w.par) : std::string("?"));
+    if (!lm || !level) return;
+    if (lm->Choice().kind == BoardKind::Replay) level->text = "Level " + std::to_string(lm->Choice().level);
+    if (lm->Choice().kind == BoardKind::Daily) level->text = "Daily";
 }
 
 void CompleteUI::GetX3Money() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // The win panel: pays the level's coins when shown, multiplies them for a rewarded video, and its
 // Next goes on to the next level. Also the experience-bar routine the chest screen runs.
 #include "platform/object.h"
@@ -40,6 +41,9 @@ class CompleteUI : public engine::Behaviour {
     engine::Label* exp = nullptr;
     engine::GameObject* GlassBonus = nullptr;
     engine::GameObject* ChestFill = nullptr;
+    // The three stars of the win ("star" lit, "star_2" not) and "<pours> pours · par <n>".
+    std::array<engine::Image*, 3> stars{};
+    engine::Label* poursLabel = nullptr;
 
     void Awake() override;
     // Each time the panel is shown: label, coins paid, flying coins, multiplier back to 4.
@@ -52,6 +56,7 @@ class CompleteUI : public engine::Behaviour {
 
   private:
     ExpBarView View();
+    void ShowWinRecord();
 };
 
 }  // namespace decant

@@ -97,8 +97,8 @@ void ShopUI::Show() {
 
 void ShopUI::Hide() {
     if (isWaitRandom) return;
-    // Level1 in new mode, Level in classic: the level restarts with the skin in use.
-    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
+    // The board on screen (Level1 in new mode, Level in classic, or a replay) restarts with the skin in use.
+    if (LevelManager::Instance) LevelManager::Instance->RestartBoard();
     gameObject().SetActive(false);
     if (UISceneView) UISceneView->SetActive(true);
     if (GameManager::Instance) GameManager::Instance->IsWait(false);

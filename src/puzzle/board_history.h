@@ -26,6 +26,7 @@ struct BoardSnapshot {
     std::vector<int> ticks;             // the tick's icon per board tube, -1 hidden
     std::vector<int> requireTicks;      // the same for the required tubes
     int stepTut = 0;
+    int pours = 0;  // the pours made before this one: an undo takes the pour off the count
     bool handShown = false;
     glm::vec3 handAt{0.f};
 };

@@ -190,14 +190,13 @@ void GameManager::OnWin() {
         1000, false);
     Won();
     engine::Prefs::Batch together;
-    PrefsUtils::AdvanceCurrentLevel();
-    winCoins = engine::Random::Range(50, 90);
-    PrefsUtils::AddMoney(winCoins, "win");
+    PayWin();
 }
 
 void GameManager::NextLevel() {
     IsWin(false);
     winCoins = 0;  // shown by now, or there was no panel to show them
+    winHeld = false;
     if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 

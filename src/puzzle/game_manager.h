@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/signal.h"
 #include "platform/single_instance.h"
+#include "puzzle/board_choice.h"
 
 namespace decant {
 
@@ -66,6 +67,13 @@ class GameManager : public engine::SingleInstance<GameManager> {
     // moment of stopping loses them; the win panel shows them when it opens. Until then the coin
     // counter leaves them out, so it still counts up when the panel opens. 0 once shown.
     int winCoins = 0;
+    // Set by the win until the win panel shows its coins (which may be none: a replay that does
+    // not improve the stars pays nothing).
+    bool winHeld = false;
+    // The stars, pours and payment of the last win.
+    WinRecord lastWin;
+    // The coins of the day's first daily puzzle won.
+    static constexpr int kDailyCoins = 100;
 
     // A start-up interstitial is pending; clearing it also hides the overlay. The flag belongs to
     // the session, so a new scene starts without one.
@@ -86,6 +94,8 @@ class GameManager : public engine::SingleInstance<GameManager> {
 
   private:
     void Base(SessionState next);
+    // Records the win's stars and pays it, by the kind of board (game_manager_win.cpp).
+    void PayWin();
 
     bool adStart = false;
     SessionState base_ = SessionState::Room;

@@ -1,5 +1,6 @@
 #include "puzzle/level_data.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -108,6 +109,13 @@ LevelParseResult ParseLevelData(std::string_view json) {
         if (result.error = ReadTubes(root, "requireData", level.requireData); !result.error.empty())
             return result;
         if (result.error = ReadTubes(root, "data", level.data); !result.error.empty()) return result;
+        if (auto par = root.find("par"); par != root.end() && par->is_number_integer()) {
+            const int64_t v =
+                par->is_number_unsigned()
+                    ? static_cast<int64_t>(std::min<uint64_t>(par->get<uint64_t>(), kMaxPar + 1))
+                    : par->get<int64_t>();
+            if (v >= 1 && v <= kMaxPar) level.par = static_cast<int>(v);
+        }
         result.level = std::move(level);
     } catch (const std::exception& e) {
         result.level.reset();
@@ -141,6 +149,7 @@ std::string SerializeLevelData(const LevelData& level) {
     WriteTubes(out, level.requireData);
     out += ",\"data\":";
     WriteTubes(out, level.data);
+    if (level.par > 0) out += ",\"par\":" + std::to_string(level.par);
     out += '}';
     return out;
 }

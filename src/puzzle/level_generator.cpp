@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "puzzle/palette.h"
+#include "puzzle/par.h"
 
 namespace decant {
 namespace {
@@ -135,6 +136,9 @@ void GenerateMode(PlayMode mode, uint64_t seed, std::set<std::string>& seen,
     for (const auto& t : Tutorials()) {
         if (t.mode != mode) continue;
         GeneratedLevel g{mode, t.level, MakeLevel(t.board, t.pours, rules), t.pours, 0, 0};
+        // The hand's way need not be the shortest: the par is the solver's.
+        g.level.par = ProvePar(g.level, rules, kCandidateBudget);
+        if (g.level.par == 0) throw std::logic_error("level generator: no proven par for a tutorial");
         std::set<int32_t> colours;
         for (const auto& tube : t.board)
             for (int32_t v : tube)
@@ -184,6 +188,7 @@ void GenerateMode(PlayMode mode, uint64_t seed, std::set<std::string>& seen,
         seen.insert(keyOf(c.board));
         GeneratedLevel g{mode,           number,        MakeLevel(c.board, c.result.moves, rules),
                          c.result.moves, shape.colours, c.result.nodes};
+        g.level.par = static_cast<int>(c.result.moves.size());
         levels.push_back(std::move(g));
         if (progress) progress(levels.back());
     }
@@ -198,6 +203,32 @@ std::vector<GeneratedLevel> GeneratePack(uint64_t seed,
     std::vector<GeneratedLevel> levels;
     for (PlayMode mode : {PlayMode::Classic, PlayMode::New}) GenerateMode(mode, seed, seen, levels, progress);
     return levels;
+}
+
+}  // namespace decant
+
+namespace decant {
+
+std::optional<GeneratedLevel> GenerateDaily(PlayMode mode, uint64_t seed) {
+    const rules::RuleSet rules = PackRules(mode);
+    // A middling board of the mode: past the small ones, short of the hardest.
+    LevelShape shape = ShapeOf(mode, mode == PlayMode::Classic ? 60 : 40);
+    std::mt19937_64 rng(seed);
+    SolverOptions options;
+    options.rules = rules;
+    options.nodeBudget = kCandidateBudget;
+    options.fallbackBudget = 0;
+    for (int attempt = 0; attempt < kDailyAttempts; ++attempt) {
+        Board board = Deal(rng, shape.colours, shape.empties);
+        if (HasFinishedTube(board)) continue;
+        SolveResult r = Solve(board, options);
+        // Offered only with its fewest pours proven.
+        if (r.status != SolveStatus::Optimal || r.moves.size() < 4) continue;
+        GeneratedLevel g{mode, 0, MakeLevel(board, r.moves, rules), r.moves, shape.colours, r.nodes};
+        g.level.par = static_cast<int>(r.moves.size());
+        return g;
+    }
+    return std::nullopt;
 }
 
 }  // namespace decant

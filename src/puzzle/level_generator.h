@@ -4,6 +4,7 @@
 // generator, not the engine's, so the game's random stream is untouched).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct GeneratedLevel {
 // `progress` (may be empty) hears each finished level.
 std::vector<GeneratedLevel> GeneratePack(uint64_t seed,
                                          const std::function<void(const GeneratedLevel&)>& progress = {});
+
+// A board for the daily puzzle from `seed` (the day and the mode): a middling deal of the mode whose
+// fewest pours the solver proved (its par is set). Nothing after kDailyAttempts deals that fail.
+inline constexpr int kDailyAttempts = 64;
+std::optional<GeneratedLevel> GenerateDaily(PlayMode mode, uint64_t seed);
 
 // Tubes with their colours renamed in order of first appearance and sorted: two levels with the same key
 // play alike.

@@ -14,6 +14,7 @@
 #include "puzzle/board_assist.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_check.h"
+#include "puzzle/par.h"
 #include "puzzle/tube.h"
 #include "puzzle/tutorial_rules.h"
 #include "save/level_files.h"
@@ -85,7 +86,11 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
                 // get past it.
                 const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
                 WinCheck check = CheckWinnable(*level, rules);
-                if (check.why.empty()) return level;
+                if (check.why.empty()) {
+                    // A par in a file from elsewhere is not believed: the solver's, or none.
+                    level->par = ProvePar(*level, rules);
+                    return level;
+                }
                 engine::Log::Error("LevelManager: device file " + device + " cannot be won: " + check.why);
             }
         } else {
@@ -109,6 +114,18 @@ void LevelManager::Start() {
 }
 
 void LevelManager::LoadLevel(int lvID) {
+    LoadBoard(BoardChoice::Progress(lvID));
+}
+
+void LevelManager::RestartBoard() {
+    if (board_.kind == BoardKind::Progress)
+        LoadLevel(PrefsUtils::CurrentModeLevel());
+    else
+        LoadBoard(board_);
+}
+
+void LevelManager::LoadBoard(BoardChoice choice) {
+    const int lvID = choice.level;
     // Only the step to the next level ends a pending win; any other load (a restart, a closing
     // shop) would put a board under the win panel that the panel's Next then replaces.
     if (GameManager::Instance && GameManager::Instance->IsWin()) {
@@ -119,7 +136,21 @@ void LevelManager::LoadLevel(int lvID) {
     const int palette = TubeTexture.empty()
                             ? kColourCount
                             : std::min<int>(kColourCount, static_cast<int>(TubeTexture.size()));
-    std::optional<LevelData> level = ReadLevel(lvID, palette);
+    std::optional<LevelData> level;
+    if (choice.kind == BoardKind::Daily) {
+        // Fresh arrays: the board pours into them, and a restart starts from the made board.
+        if (choice.daily) {
+            level.emplace();
+            level->requireData = FromBoard(ToBoard(choice.daily->requireData));
+            level->data = FromBoard(ToBoard(choice.daily->data));
+            level->par = choice.daily->par;
+        }
+    } else {
+        level = ReadLevel(lvID, palette);
+    }
+    board_ = std::move(choice);
+    par = level ? level->par : 0;
+    pours = 0;
     ++loads_;
     stepTut = 0;
     selectTube = nullptr;
@@ -158,8 +189,9 @@ void LevelManager::LoadLevel(int lvID) {
     ParkSpareTubes();
     PlaceHand();
 
-    const int shown = PrefsUtils::CurrentShownLevel();
-    FIRhelper::logEvent("play_lv" + std::to_string(shown));
+    // A replay or the daily puzzle is not the level's first play.
+    if (board_.kind == BoardKind::Progress)
+        FIRhelper::logEvent("play_lv" + std::to_string(PrefsUtils::CurrentShownLevel()));
     if (Instance) Instance->ShowQuest();
     if (BoardAssist::Instance) BoardAssist::Instance->LevelLoaded();
 }
@@ -264,7 +296,9 @@ void LevelManager::ParkSpareTubes() {
 
 void LevelManager::PlaceHand() {
     if (!tutTap) return;
-    const int at = tutorial::HandAtLoad(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel());
+    const int at = board_.kind == BoardKind::Progress
+                       ? tutorial::HandAtLoad(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel())
+                       : -1;
     const bool atPlay = isPlay && isPlay();
     if (at >= 0 && atPlay && at < static_cast<int>(tubes.size())) {
         tutTap->SetActive(true);

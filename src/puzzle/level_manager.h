@@ -21,6 +21,7 @@
 #include "platform/single_instance.h"
 #include "platform/ui.h"
 #include "puzzle/board_history.h"
+#include "puzzle/board_choice.h"
 #include "puzzle/level_data.h"
 
 namespace decant {
@@ -65,6 +66,15 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     std::function<bool()> isPlay;
 
     void LoadLevel(int lvID);
+    // Builds the chosen board: LoadLevel(n) is the Progress choice of level n; a replay or the
+    // daily puzzle is built the same way but counts for nothing but itself.
+    void LoadBoard(BoardChoice choice);
+    // Builds the board on screen again from its start (restart, a new tube skin).
+    void RestartBoard();
+    const BoardChoice& Choice() const { return board_; }
+    // The fewest pours of the board on screen (0: not known) and the pours made on it so far.
+    int par = 0;
+    int pours = 0;
     void ShowQuest();
     void HideQuest();
     bool CheckWin(Tube* tube);
@@ -162,6 +172,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     void ClearBoard();
 
     uint64_t loads_ = 0;
+    BoardChoice board_;
 };
 
 }  // namespace decant

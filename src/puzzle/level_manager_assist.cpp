@@ -46,6 +46,7 @@ BoardSnapshot LevelManager::TakeSnapshot() const {
     for (const Tube* t : tubes) s.ticks.push_back(TickOf(t));
     for (const Tube* t : requireTubes) s.requireTicks.push_back(TickOf(t));
     s.stepTut = liftStep_;
+    s.pours = pours;
     s.handShown = liftHand_;
     s.handAt = liftHandAt_;
     return s;
@@ -59,6 +60,7 @@ void LevelManager::PutDownSelected() {
 
 void LevelManager::RestoreSnapshot(const BoardSnapshot& s) {
     PutDownSelected();
+    pours = s.pours;
     auto& tw = scene().tweens();
     for (size_t k = 0; k < tubes.size(); ++k) {
         Tube* t = tubes[k];

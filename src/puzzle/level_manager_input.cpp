@@ -25,9 +25,15 @@ void Play(const char* clip) {
     if (SoundManager::Instance) SoundManager::Instance->PlayOneShot(clip);
 }
 
+// The tutorials teach the first levels once: a replay or the daily puzzle plays without them.
 tutorial::Tutorial CurrentTutorial() {
+    if (LevelManager::Instance && LevelManager::Instance->Choice().kind != BoardKind::Progress)
+        return tutorial::Tutorial::None;
     return tutorial::For(PrefsUtils::checkmode(), PrefsUtils::CurrentModeLevel(), PrefsUtils::Mode());
 }
+
+// The daily board plays as a level past every free-pour level.
+constexpr int kDailyPlayLevel = 1000;
 
 }  // namespace
 
@@ -45,6 +51,14 @@ LevelManager::PourPose LevelManager::PourPoseFor(int index) {
 }
 
 int LevelManager::CurrentLevel() const {
+    switch (board_.kind) {
+        case BoardKind::Replay:
+            return board_.level;
+        case BoardKind::Daily:
+            return kDailyPlayLevel;
+        case BoardKind::Progress:
+            break;
+    }
     return PrefsUtils::CurrentModeLevel();
 }
 
@@ -219,6 +233,7 @@ void LevelManager::StartPour(Tube* s, Tube* d, const engine::Ray& ray) {
     ctx.duration = std::clamp(ctx.dis, 0.f, 10.f) / 13.f;
 
     if (GameManager::Instance) GameManager::Instance->PourStarted();
+    ++pours;
     if (s->shadow) s->shadow->SetActive(false);
     s->SetReComplete(-1);
 

@@ -9,6 +9,7 @@
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
+#include "shell/level_map_ui.h"
 
 namespace decant {
 
@@ -20,6 +21,8 @@ void BackKey::Update() {
         menu->ClickClose();
     } else if (shop && shop->gameObject().activeInHierarchy()) {
         shop->Hide();  // ignored while an unlock runs, as the close button is
+    } else if (LevelMapUI::Instance && LevelMapUI::Instance->gameObject().activeInHierarchy()) {
+        LevelMapUI::Instance->Close();
     } else if (!RoomBack() && backButton && backButton->interactable && backButton->isActiveAndEnabled()) {
         backButton->Click();
     }

@@ -66,10 +66,17 @@ engine::Routine cameraTransition::_wait(bool tru, float time) {
 
 // modeIndex 0: classic, 1: new mode.
 void cameraTransition::Enter(int modeIndex) {
+    EnterBoard(modeIndex, {});
+}
+
+void cameraTransition::EnterBoard(int modeIndex, BoardChoice board) {
     isPlay = true;
     int shown =
         PrefsUtils::ShownLevelOf(modeIndex == 0 ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New);
-    if (txtLevel_main) txtLevel_main->text = "Level " + std::to_string(shown);
+    if (txtLevel_main)
+        txtLevel_main->text = board.kind == BoardKind::Daily    ? "Daily " + board.date
+                              : board.kind == BoardKind::Replay ? "Level " + std::to_string(board.level)
+                                                                : "Level " + std::to_string(shown);
     if (static_cast<int>(mode.size()) > modeIndex && mode[modeIndex])
         mode[modeIndex]->text = std::to_string(shown);
 
@@ -84,11 +91,15 @@ void cameraTransition::Enter(int modeIndex) {
     ShowAll(DecoDisable, false);
 
     engine::Weak<engine::GameObject> tube(Tube);
-    Move([tube] {
+    Move([tube, board = std::move(board)] {
         if (auto* t = tube.Get()) t->SetActive(true);
         if (RoomView::Instance) RoomView::Instance->ArriveAtBoard();
+        if (!LevelManager::Instance) return;
         // The mode is read on arrival: a later entry may have changed it.
-        if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
+        if (board.kind == BoardKind::Progress)
+            LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
+        else
+            LevelManager::Instance->LoadBoard(board);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/routine.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
+#include "puzzle/board_choice.h"
 
 namespace decant {
 
@@ -44,6 +45,9 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     void _classic();
     void _newmode();
     void back();
+    // The mode entry with the board named: modeIndex 0 classic, 1 new mode; a Progress choice is
+    // the mode button's own entry, a replay or the daily puzzle loads that board on arrival.
+    void EnterBoard(int modeIndex, BoardChoice board);
     // Tweens the camera to currentView; a move started later kills this one and its completion.
     void Move(std::function<void()> complete);
     // UI swap: room UI if tru, else the in-game UI; buttons and touch camera follow after `time`.

@@ -32,6 +32,10 @@ void MusicOnClose(AD_State state) {
 void LoadCurrentLevel() {
     if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
+// The board on screen is the mode's next level (not a replay or the daily puzzle).
+bool OnProgressBoard() {
+    return !LevelManager::Instance || LevelManager::Instance->Choice().kind == BoardKind::Progress;
+}
 
 }  // namespace
 
@@ -50,7 +54,14 @@ void UIManager::Start() {
 }
 
 void UIManager::SetLevelText() {
-    if (level) level->text = "Level " + std::to_string(PrefsUtils::CurrentShownLevel());
+    if (!level) return;
+    const BoardChoice* board = LevelManager::Instance ? &LevelManager::Instance->Choice() : nullptr;
+    if (board && board->kind == BoardKind::Replay)
+        level->text = "Level " + std::to_string(board->level);
+    else if (board && board->kind == BoardKind::Daily)
+        level->text = "Daily " + board->date;
+    else
+        level->text = "Level " + std::to_string(PrefsUtils::CurrentShownLevel());
 }
 
 bool UIManager::TakesCommand(const char* command) const {
@@ -68,13 +79,19 @@ void UIManager::LevelPlayable(bool playable) {
 void UIManager::ClickRestart() {
     if (!TakesCommand("Restart")) return;
     if (AdsHelper::Instance) AdsHelper::Instance->showFull(false, AdLevel(), true, MusicOnClose);
-    LoadCurrentLevel();
-    FIRhelper::logEvent("click_restart_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
+    const bool progress = OnProgressBoard();
+    if (LevelManager::Instance) LevelManager::Instance->RestartBoard();
+    if (progress) FIRhelper::logEvent("click_restart_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
     if (character) character->OnLose();
 }
 
 void UIManager::ClickSkipLevel() {
     if (!TakesCommand("Skip")) return;
+    if (!OnProgressBoard()) {
+        // Skipping advances the level counters, which a replay or the daily puzzle never does.
+        engine::Log::Info("UIManager: Skip refused: a replayed level or the daily puzzle is not skipped");
+        return;
+    }
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<UIManager> self(this);
     AdsHelper::Instance->showGift([self](AD_State state) {
@@ -110,7 +127,7 @@ void UIManager::ShowWin() {
     // Closed, not only hidden: closing gives back the buttons and the hold the menu took.
     if (menuUI && menuUI->gameObject().activeSelf()) menuUI->ClickClose();
     engine::StartCoroutine(*this, ShowWinRoutine());
-    FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
+    if (OnProgressBoard()) FIRhelper::logEvent("win_lv_" + std::to_string(PrefsUtils::CurrentShownLevel()));
 }
 
 engine::Routine UIManager::ShowWinRoutine() {
@@ -122,7 +139,9 @@ engine::Routine UIManager::ShowWinRoutine() {
 }
 
 void UIManager::ShowChestInfo() {
-    if (chestUi) {
+    // Experience comes with a win that paid: a replay without better stars goes straight on.
+    const bool paid = !GameManager::Instance || GameManager::Instance->lastWin.paysExperience;
+    if (chestUi && paid) {
         chestUi->SetActive(true);
         return;
     }

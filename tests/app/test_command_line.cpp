@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
             "SecondsHuge", {"--data-dir", "@/d", "--headless", "--seconds", "1e300"}, 2, "--seconds takes"},
         CliCase{
             "EmptyDataDir", {"--data-dir", "", "--headless", "--frames", "1"}, 2, "--data-dir needs a path"},
-        CliCase{"EmptyScreenshot", {"--screenshot", ""}, 2, "--screenshot needs a path"}),
+        CliCase{"EmptyScreenshot", {"--screenshot", ""}, 2, "--screenshot needs a path"},
+        CliCase{
+            "DateNotADay", {"--data-dir", "@/d", "--headless", "--date", "2026-02-30"}, 2, "--date takes"},
+        CliCase{"DateMissing", {"--data-dir", "@/d", "--headless", "--date"}, 2, "--date needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToolCase {

@@ -91,7 +91,11 @@ class GameTest : public ::testing::Test {
             level);  // stored as is, without the advance rule
         PrefsUtils::Mode(rule);
         gm().isInGame(true);
-        if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;
+        if (auto* ct = decant::cameraTransition::Instance) {
+            ct->isPlay = true;
+            // The room's buttons give way to the play screen, as at a mode entry.
+            if (ct->UISceneview) ct->UISceneview->SetActive(false);
+        }
         lm().LoadLevel(level);
         Frames(1);
     }

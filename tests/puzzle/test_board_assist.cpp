@@ -75,8 +75,10 @@ TEST_F(Assist, ThreeUndosGiveBackTheLoadedBoardTicksAndAll) {
     ASSERT_GE(TickId(2), 1);
     Pour(1, 5);
     ASSERT_FALSE(lm().complete.empty());
+    ASSERT_EQ(lm().pours, 3);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Press("Btn_Undo"));
     EXPECT_EQ(lm().CurrentBoard(), start);
+    EXPECT_EQ(lm().pours, 0) << "an undo takes its pour off the count that the stars are judged by";
     EXPECT_TRUE(lm().complete.empty());
     EXPECT_EQ(TickId(2), -1);
     EXPECT_EQ(TickId(4), -1);

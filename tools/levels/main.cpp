@@ -2,6 +2,7 @@
 //   generate --seed N [--out DIR]          writes the whole pack (default: the source tree's resources/)
 //   verify DIR                              checks every level file under DIR/Level_2 and DIR/Level_2_T
 //   solve FILE [--mode classic|new] [--rule N]   prints the fewest pours
+//   daily --date YYYY-MM-DD [--mode classic|new] [--out FILE]   the daily puzzle's level file
 #include <unistd.h>
 
 #include <charconv>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "puzzle/daily_puzzle.h"
 #include "puzzle/level_check.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_generator.h"
@@ -33,7 +35,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: decant-levels generate --seed N [--out DIR]\n"
                  "       decant-levels verify DIR\n"
-                 "       decant-levels solve FILE [--mode classic|new] [--rule N]\n");
+                 "       decant-levels solve FILE [--mode classic|new] [--rule N]\n"
+                 "       decant-levels daily --date YYYY-MM-DD [--mode classic|new] [--out FILE]\n");
     return 2;
 }
 
@@ -176,9 +179,20 @@ Row VerifyFile(PlayMode mode, int number, const fs::path& file) {
     options.rules = PackRules(mode);
     row.result = Solve(board, options);
     const auto s = row.result.status;
-    if (s != SolveStatus::Optimal && s != SolveStatus::Feasible)
+    if (s != SolveStatus::Optimal && s != SolveStatus::Feasible) {
         row.failure = std::string("not solvable: ") + ToString(s) + (row.result.error.empty() ? "" : " ") +
                       row.result.error;
+        return row;
+    }
+    // The game shows the file's par and gives stars by it: it must be the proven fewest pours.
+    const int fewest = static_cast<int>(row.result.moves.size());
+    if (s != SolveStatus::Optimal)
+        row.failure = "its fewest pours are not proven, so it can have no par";
+    else if (parsed.level->par == 0)
+        row.failure = "no \"par\" in the file; the fewest pours are " + std::to_string(fewest);
+    else if (parsed.level->par != fewest)
+        row.failure = "\"par\" is " + std::to_string(parsed.level->par) + ", the fewest pours are " +
+                      std::to_string(fewest);
     return row;
 }
 
@@ -297,6 +311,40 @@ int SolveFile(std::vector<std::string> args) {
     return r.status == SolveStatus::Optimal || r.status == SolveStatus::Feasible ? 0 : 1;
 }
 
+// The board the game offers as that day's puzzle, written as a level file (with its par).
+int Daily(std::vector<std::string> args) {
+    const auto date = Option(args, "--date");
+    const auto modeName = Option(args, "--mode");
+    const auto out = Option(args, "--out");
+    if (!date || !args.empty()) return Usage();
+    PlayMode mode = PlayMode::New;
+    if (modeName && *modeName == "classic")
+        mode = PlayMode::Classic;
+    else if (modeName && *modeName != "new")
+        return Usage();
+    if (!IsDate(*date)) {
+        std::fprintf(stderr, "--date takes a day written YYYY-MM-DD, not \"%s\"\n", date->c_str());
+        return 2;
+    }
+    const auto level = DailyLevel(*date, mode);
+    if (!level) {
+        std::fprintf(stderr, "no daily board with a proven par for %s (%s)\n", date->c_str(), ModeName(mode));
+        return 1;
+    }
+    const std::string text = SerializeLevelData(*level) + "\n";
+    if (!out) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    if (!engine::file::WriteAllText(*out, text)) {
+        std::fprintf(stderr, "cannot write %s\n", out->c_str());
+        return 1;
+    }
+    std::printf("daily %s %s: par %d, written to %s\n", date->c_str(), ModeName(mode), level->par,
+                out->c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,5 +356,6 @@ int main(int argc, char** argv) {
     if (command == "generate") return Generate(args);
     if (command == "verify") return Verify(args);
     if (command == "solve") return SolveFile(args);
+    if (command == "daily") return Daily(args);
     return Usage();
 }

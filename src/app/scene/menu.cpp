@@ -3,7 +3,9 @@
 #include "app/assets/assets.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/menu_stats.h"
 #include "shell/menu_ui.h"
+#include "shell/rules_card.h"
 
 namespace decant {
 using namespace uikit;
@@ -24,8 +26,8 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     auto& g = back.gameObject();
     s.menu = &g;
 
-    auto& panel =
-        Panel(g, "MenuPanel", {.size = {440.f, 650.f}}, {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
+    auto& panel = Panel(g, "MenuPanel", {.offset = {0.f, 45.f}, .size = {440.f, 740.f}},
+                        {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
     panel.raycastTarget = true;
     auto& p = panel.gameObject();
     Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {400.f, 60.f}}, "Settings", 46.f,
@@ -56,6 +58,15 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
                                "button_orange", "star", 0.7f);
     s.rateOpenButton = &stars;
 
+    // The rules of the mode in play, and what the player has done so far.
+    auto& rules =
+        SpriteButton(p, "Btn_Rules", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -168.f}, .size = {220.f, 56.f}},
+                     "button_purple");
+    Text(rules.gameObject(), "Caption", {.size = {200.f, 50.f}}, "How to play", 28.f);
+    auto& stats = Text(p, "Stats", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -219.f}, .size = {400.f, 44.f}},
+                       "", 19.f, kInk, false);
+    p.AddComponent<MenuStats>().label = &stats;
+
     auto& resume =
         SpriteButton(p, "Btn_Resume", {.anchor = {0.5f, 0.f}, .offset = {0.f, 80.f}, .size = {300.f, 96.f}},
                      "button_green");
@@ -68,6 +79,10 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     menu.soundButton = &sound;
     menu.vibrateButton = &vibrate;
     menu.cam = refs.camera;
+    rules.AddListener([m = &menu] {
+        m->ClickClose();
+        if (RulesCard::Instance) RulesCard::Instance->Show(PrefsUtils::CurrentPlayMode());
+    });
     refs.menu = &menu;
     g.SetActive(false);
 }

@@ -2,6 +2,7 @@
 // restart, skip (for a video) and shop commands along the bottom.
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/par_label.h"
 
 namespace decant {
 using namespace uikit;
@@ -33,6 +34,10 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
     s.levelLabel =
         &Text(g, "LevelTitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -140.f}, .size = {400.f, 60.f}},
               "Level 1", 48.f, kInk);
+    // Pours so far against the board's par, under the title.
+    g.AddComponent<ParLabel>().label =
+        &Text(g, "ParCount", {.anchor = {0.5f, 1.f}, .offset = {0.f, -184.f}, .size = {240.f, 30.f}},
+              "0 / par ?", 24.f, kInk, false);
 
     auto& noLevel = Text(
         g, "NoLevelMessage", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 80.f}, .size = {460.f, 160.f}},

@@ -29,6 +29,8 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     BuildChestProgress(canvasObj, refs, s);
     BuildMenu(canvasObj, refs, s);
     BuildRateDialog(canvasObj, refs, s);
+    BuildLevelMap(canvasObj, refs, s);
+    BuildRulesCard(canvasObj, refs, s);
 
     auto& ui = canvasObj.AddComponent<UIManager>();
     refs.uiManager = &ui;

@@ -44,5 +44,8 @@ void BuildChestProgress(engine::GameObject& canvas, GameSceneRefs& refs, ShellSc
 void WireChestScreens(GameSceneRefs& refs, ShellScreens& s);
 // Undo, hint, the extra tube and the stuck banner on the play screen (after UIManager exists).
 void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s);
+// The level map and the home view's Levels and Daily buttons; the rules card on the play screen.
+void BuildLevelMap(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
+void BuildRulesCard(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);
 
 }  // namespace decant

@@ -13,6 +13,7 @@
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
+#include "shell/rules_card.h"
 #include "shell/ui_manager.h"
 
 namespace decant {
@@ -61,6 +62,11 @@ void LoadAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->loadFull4ThisTurn(true, 99, false, nullptr);
 }
 
+// The first level shown in a mode brings its rules card.
+void RulesOnFirstLevel(bool playable) {
+    if (playable && RulesCard::Instance) RulesCard::Instance->LevelShown();
+}
+
 }  // namespace
 
 void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
@@ -70,6 +76,7 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
         refs.levelManager->SetLevelText.connect(SetLevelText);
         refs.levelManager->LevelPlayable.connect(LevelPlayable);
         refs.levelManager->isPlay = CameraAtBoard;
+        refs.levelManager->LevelPlayable.connect(RulesOnFirstLevel);
     }
     // progress -> shell
     if (refs.winPanel) {

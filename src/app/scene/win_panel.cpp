@@ -1,5 +1,6 @@
 // The win panel: the level just won, the coins earned, the x4 video offer and Next; coins fly
 // from the panel to the coin counter at its top.
+#include <array>
 #include <string>
 
 #include "app/scene/shell_screens.h"
@@ -44,12 +45,13 @@ void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
                             "Level 1", 48.f);
     Text(p, "Done", {.anchor = {0.5f, 1.f}, .offset = {0.f, -40.f}, .size = {380.f, 40.f}}, "Completed!",
          30.f);
+    std::array<engine::Image*, 3> stars{};
     for (int i = 0; i < 3; ++i)
-        Sprite(p, "Star" + std::to_string(i + 1),
-               {.anchor = {0.5f, 1.f},
-                .offset = {(i - 1) * 100.f, i == 1 ? -130.f : -145.f},
-                .size = {90.f, 90.f}},
-               "star");
+        stars[i] = &Sprite(p, "Star" + std::to_string(i + 1),
+                           {.anchor = {0.5f, 1.f},
+                            .offset = {(i - 1) * 100.f, i == 1 ? -130.f : -145.f},
+                            .size = {90.f, 90.f}},
+                           "star");
 
     Sprite(p, "EarnedCoin", {.anchor = {0.5f, 0.5f}, .offset = {-60.f, 20.f}, .size = {80.f, 80.f}}, "coin");
     auto& earned = Text(p, "Money", {.anchor = {0.5f, 0.5f}, .offset = {40.f, 20.f}, .size = {160.f, 80.f}},
@@ -79,7 +81,12 @@ void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
     fx.endPos = &target.transform();
     fx.unitPixels = kUnitPixels;
 
+    auto& pours = Text(p, "Pours", {.anchor = {0.5f, 1.f}, .offset = {0.f, -214.f}, .size = {380.f, 32.f}},
+                       "", 24.f, kInk, false);
+
     auto& ui = g.AddComponent<CompleteUI>();
+    ui.stars = stars;
+    ui.poursLabel = &pours;
     ui.moneyFx = &fxObj;
     ui.nextButton = &next;
     ui.x3Button = &x4;
