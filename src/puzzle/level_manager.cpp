@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
+#include "puzzle/device_level.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_check.h"
 #include "puzzle/tube.h"
@@ -77,19 +78,11 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
     const std::string device = LevelFiles::DevicePath(playMode, lvID);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(device, ec))) {
-        std::string why;
-        if (auto text = engine::file::ReadRegularFile(device, kMaxLevelFileBytes, &why)) {
-            if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) {
-                // Only a level that can be won replaces the packaged one: the player could never
-                // get past it.
-                const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
-                WinCheck check = CheckWinnable(*level, rules);
-                if (check.why.empty()) return level;
-                engine::Log::Error("LevelManager: device file " + device + " cannot be won: " + check.why);
-            }
-        } else {
-            engine::Log::Error("LevelManager: device file " + device + " is not read: " + why);
-        }
+        // Only a level that can be won replaces the packaged one: the player could never get past it.
+        const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
+        DeviceLevel checked = ReadDeviceLevel(device, rules, paletteSize);
+        if (checked.level) return std::move(checked.level);
+        engine::Log::Error("LevelManager: device file " + device + " " + checked.why);
         engine::Log::Warning("LevelManager: using the packaged level instead of " + device);
     }
     const std::string name = LevelFiles::ResourceName(playMode, lvID);
