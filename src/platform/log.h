@@ -21,8 +21,11 @@ class Log {
     enum class Echo { Stderr, Silent };
     static void SetEcho(Echo echo);
 
-    // Recent lines (bounded), for tests and the debug overlay.
+    // A longer line is kept (and echoed) cut to this many bytes, its full length noted.
+    static constexpr size_t kMaxLineBytes = 4096;
+    // Recent lines, for tests and the debug overlay: at most 4096 lines and about 1 MiB.
     static std::vector<std::string> Lines();
+    static size_t HistoryBytes();
     static bool Contains(std::string_view fragment);
     static void Clear();
 };

@@ -208,6 +208,9 @@ class CurlHttpClient final : public HttpClient {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
         if (t->request.method != HttpMethod::Get) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
+            // By default curl turns a POST into a bodiless GET on 301, 302 and 303, and the caller
+            // would count an event that never arrived as delivered.
+            curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
             const char* type = t->request.method == HttpMethod::PostJson
