@@ -56,6 +56,9 @@ constexpr long kStartPress = 10;
 // next frame under the simulated clock; answers may send more, as the event queue drains).
 constexpr int kDrainFrames = 600;
 
+// A frame longer than this is traced as a stall (three frames at 60 Hz).
+constexpr double kStallMs = 50.0;
+
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -189,6 +192,8 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     uint64_t answeredBefore = 0;  // answers handed over before the last frame
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
+        const auto frameStart = std::chrono::steady_clock::now();
+        double sleptMs = 0.0;
         if (window && !window->PumpEvents(scene)) break;
         if (bot && !bot->Step()) break;
         if (shot && !shot->Step(scene, refs)) break;
@@ -212,8 +217,17 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             // under vsync has already waited in the swap.
             if (!simulated) {
                 double left = kFrameSeconds - (engine::Time::clock().Now() - last);
-                if (left >= 0.001) window->WaitEvents(static_cast<int>(left * 1000.0));
+                if (left >= 0.001) {
+                    const auto sleep = std::chrono::steady_clock::now();
+                    window->WaitEvents(static_cast<int>(left * 1000.0));
+                    sleptMs = MsSince(sleep);
+                }
             }
+        }
+        // A frame's own work on the real clock, so a stall shows from outside, whatever the clock.
+        if (trace) {
+            const double workMs = MsSince(frameStart) - sleptMs;
+            if (workMs > kStallMs) Trace::Line("stall " + std::to_string(static_cast<int>(workMs)));
         }
         if (firstFrame) {
             firstFrame = false;

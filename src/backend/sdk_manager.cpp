@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "backend/main_thread_dispatcher.h"
+#include "platform/http.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -117,6 +119,60 @@ void SDKManager::SaveTextureInLocal(const engine::Texture& texture, const std::s
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("mysdk: SaveTextureInLocal: ") + e.what());
     }
+}
+
+namespace {
+// An image far past any a screen shows is refused by the client instead of filling memory.
+constexpr size_t kMaxImageBytes = 8u << 20;
+
+// GETs `url` and hands the decoded PNG (or why not) to `done` on the main thread.
+void FetchImage(const std::string& url,
+                std::function<void(engine::TexturePtr, const std::string& error)> done) {
+    engine::HttpRequest request;
+    request.url = url;
+    request.maxBodyBytes = kMaxImageBytes;
+    engine::Http::Send(std::move(request), [url, done = std::move(done)](engine::HttpResponse r) mutable {
+        MainThreadDispatcher::Enqueue([url, r = std::move(r), done = std::move(done)] {
+            if (!r.Ok()) return done(nullptr, r.error);
+            std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
+            engine::TexturePtr tex = engine::DecodePng(bytes, url);
+            if (!tex) return done(nullptr, "the answer is not a PNG image");
+            done(std::move(tex), {});
+        });
+    });
+}
+}  // namespace
+
+void SDKManager::DownloadImage(engine::SpriteRenderer& img, const std::string& url) {
+    engine::Weak<engine::SpriteRenderer> target(&img);
+    FetchImage(url, [target, url](engine::TexturePtr tex, const std::string& error) {
+        if (!tex) {
+            engine::Log::Warning("mysdk: DownloadImage " + url + " failed: " + error);
+            return;
+        }
+        engine::SpriteRenderer* r = target.Get();
+        if (!r) return;
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = url;
+        sprite->texture = tex;
+        sprite->size = {tex->width() / 100.f, tex->height() / 100.f};
+        r->sprite = sprite;
+        r->size = sprite->size;
+    });
+}
+
+void SDKManager::DownloadImageWithCB(const std::string& url, std::function<void(const std::string&)> cbload) {
+    engine::Log::Info("mysdk: cbDownloadImageWithCB=" + url);
+    FetchImage(url, [url, cbload = std::move(cbload)](engine::TexturePtr tex, const std::string& error) {
+        if (!tex) {
+            engine::Log::Warning("mysdk: cbDownloadImageWithCB " + url + " failed: " + error);
+            return;
+        }
+        const std::string id = createIdImgFromUrl(url);
+        engine::Log::Info("mysdk: cbDownloadImageWithCB imgid=" + id);
+        SaveTextureInLocal(*tex, id);
+        if (cbload) cbload(id);
+    });
 }
 
 }  // namespace decant

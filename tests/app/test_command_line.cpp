@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
             "SecondsHuge", {"--data-dir", "@/d", "--headless", "--seconds", "1e300"}, 2, "--seconds takes"},
         CliCase{
             "EmptyDataDir", {"--data-dir", "", "--headless", "--frames", "1"}, 2, "--data-dir needs a path"},
-        CliCase{"EmptyScreenshot", {"--screenshot", ""}, 2, "--screenshot needs a path"}),
+        CliCase{"EmptyScreenshot", {"--screenshot", ""}, 2, "--screenshot needs a path"},
+        CliCase{
+            "BackendWithoutHost", {"--backend", "http://", "--headless", "--frames", "1"}, 2, "with a host"},
+        CliCase{"BackendWithoutHostButAPath",
+                {"--backend", "https:///install", "--headless", "--frames", "1"},
+                2,
+                "with a host"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToolCase {
