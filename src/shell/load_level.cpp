@@ -1,5 +1,6 @@
 #include "shell/load_level.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/thread_priority.h"
 #include "platform/time.h"
 #include "puzzle/device_level.h"
 #include "save/prefs_utils.h"
@@ -87,6 +89,7 @@ engine::Routine LoadLevel::OnLoadLevel() {
     installing_ = true;
     stop_ = false;
     installer_ = std::thread([job, stop = &stop_] {
+        engine::LowerThisThreadPriority();
         job->result = InstallPack(job->text, job->version, job->dataFolder, job->rules, stop);
         job->text.clear();
         job->done = true;
@@ -112,6 +115,7 @@ engine::Routine LoadLevel::OnLoadLevel() {
 PackInstall LoadLevel::InstallPack(std::string_view text, int version, const std::string& dataFolder,
                                    rules::RuleSet rules, const std::atomic<bool>* stop) {
     PackInstall out;
+    const auto began = std::chrono::steady_clock::now();
     auto stopped = [stop] { return stop && stop->load(); };
     const int a = version % 2 != 0 ? 1 : 2;
     const std::string folderName = "Level_" + std::to_string(a);
@@ -164,7 +168,11 @@ PackInstall LoadLevel::InstallPack(std::string_view text, int version, const std
     out.installed = true;
     engine::Log::Info("level pack: version " + std::to_string(version) + " installed " +
                       std::to_string(out.files) + " levels into " + folderName + ", skipped " +
-                      std::to_string(out.skipped) + " lines");
+                      std::to_string(out.skipped) + " lines in " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - began)
+                                         .count()) +
+                      " ms");
     if (a == 1)
         engine::Log::Warning("level pack: version " + std::to_string(version) +
                              " is odd, so its levels went to Level_1, which no level lookup reads; "
