@@ -1,5 +1,8 @@
 // The frame loop: saves and clock first, then the scene, then a window (or none) until the run ends.
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -268,6 +271,11 @@ int RunApp(const AppOptions& opt) {
     auto t0 = std::chrono::steady_clock::now();
     // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Buffers of a megabyte and more (server answers, level packs) go back to the system when
+    // freed; glibc would otherwise raise this bound after the first such free and keep them.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
     // The script is read before anything starts, so a broken one changes nothing.
     std::vector<ScriptAction> actions;

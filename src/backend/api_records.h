@@ -75,6 +75,17 @@ void Field(const nlohmann::json& j, const char* name, V& out) {
     auto it = j.find(name);
     if (it != j.end() && !it->is_null()) it->get_to(out);
 }
+// A text field is moved out of the decoder's document, not copied: the document is the decoder's own
+// temporary (SingleTonApi parses each answer into a fresh one), and a message may be megabytes.
+inline void Field(const nlohmann::json& j, const char* name, std::string& out) {
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_string())
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"") + name + "\" must be a string, not " + it->type_name(), &*it);
+    out = std::move(const_cast<nlohmann::json&>(*it).get_ref<std::string&>());
+}
 // An int field takes only a JSON integer that fits: get_to(int) would take true, 1.9 or 2^32 + 1
 // as 1, and a status read that way would count a refusal as a success.
 inline void Field(const nlohmann::json& j, const char* name, int& out) {

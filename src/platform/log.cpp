@@ -34,22 +34,32 @@ std::deque<std::string>& History() {
 size_t gHistoryBytes = 0;  // guarded by Mutex()
 std::atomic<Log::Echo> gEcho{Log::Echo::Stderr};
 
-// The line as kept: at most Log::kMaxLineBytes of it, cut before a UTF-8 continuation byte, with
-// the full length noted.
-std::string Bounded(const char* prefix, std::string_view line) {
+// The line `head` + `tail` as kept: at most Log::kMaxLineBytes of it, cut before a UTF-8
+// continuation byte, with the full length noted. The pieces are never joined whole: the tail may
+// be a server's answer of megabytes.
+std::string Bounded(const char* prefix, std::string_view head, std::string_view tail) {
     std::string text(prefix);
-    if (line.size() <= Log::kMaxLineBytes) return text.append(line);
+    const size_t total = head.size() + tail.size();
+    if (total <= Log::kMaxLineBytes) return text.append(head).append(tail);
     size_t keep = Log::kMaxLineBytes;
-    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
-    text.append(line.substr(0, keep));
-    text += "... (cut, " + std::to_string(line.size()) + " bytes)";
+    auto at = [&](size_t i) {
+        return static_cast<unsigned char>(i < head.size() ? head[i] : tail[i - head.size()]);
+    };
+    while (keep > 0 && (at(keep) & 0xC0) == 0x80) --keep;
+    text.append(head.substr(0, keep));
+    if (keep > head.size()) text.append(tail.substr(0, keep - head.size()));
+    text += "... (cut, " + std::to_string(total) + " bytes)";
     return text;
 }
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
+    Write(level, line, {});
+}
+
+void Log::Write(LogLevel level, std::string_view head, std::string_view tail) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::string text = Bounded(prefix, line);
+    std::string text = Bounded(prefix, head, tail);
     std::lock_guard lock(Mutex());
     if (gEcho.load() == Echo::Stderr) std::fprintf(stderr, "%s\n", text.c_str());
     auto& h = History();

@@ -16,6 +16,9 @@ class Log {
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
+    // One line made of two pieces, as if joined (the tail may be megabytes: it is cut, not copied).
+    static void Info(std::string_view head, std::string_view tail) { Write(LogLevel::Info, head, tail); }
+    static void Write(LogLevel level, std::string_view head, std::string_view tail);
 
     // Where lines go besides the in-memory history; stderr by default.
     enum class Echo { Stderr, Silent };
