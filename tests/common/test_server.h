@@ -31,7 +31,7 @@ struct Rule {
     Reply reply = Reply::Answer;
     int status = 200;
     std::string body = "{\"status\":1,\"message\":\"ok\"}";
-    std::string location;  // with a 3xx status: where the answer redirects to
+    std::string location{};  // with a 3xx status: where the answer redirects to
 };
 
 class TestServer {
