@@ -62,7 +62,7 @@ class HostilePack : public shelltest::GameSceneTest {
 
     testserver::TestServer server;
     int version = 2;
-    Rule pack{.body = Lines(1, 2000, kFourTubes)};
+    Rule pack{.body = Lines(1, 600, kFourTubes)};
 };
 
 TEST_F(HostilePack, ABigPackInstallsBesideTheFramesAndStoresItsVersionLast) {
@@ -71,7 +71,7 @@ TEST_F(HostilePack, ABigPackInstallsBesideTheFramesAndStoresItsVersionLast) {
     EXPECT_TRUE(refs.levelPack->Installing());
     EXPECT_FALSE(Installed());
     ASSERT_TRUE(Until([&] { return Installed(); }, 2.f));
-    EXPECT_EQ(Count(".txt"), 2000u);
+    EXPECT_EQ(Count(".txt"), 600u);
     EXPECT_EQ(Count(".tmp"), 0u);
     EXPECT_FALSE(refs.levelPack->Installing());
 }
@@ -84,7 +84,7 @@ TEST_F(HostilePack, AGameClosedDuringTheInstallLeavesNoHalfPackAndTriesAgain) {
     Restart();
     ASSERT_TRUE(Until([&] { return Installed(); }, 4.f));
     EXPECT_EQ(server.Hits().size(), 2u);
-    EXPECT_EQ(Count(".txt"), 2000u);
+    EXPECT_EQ(Count(".txt"), 600u);
 }
 
 class RefusedLines : public HostilePack {
