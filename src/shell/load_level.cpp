@@ -88,8 +88,11 @@ engine::Routine LoadLevel::OnLoadLevel() {
     job->rules = rules::RuleSet{true, PrefsUtils::Mode()};
     installing_ = true;
     stop_ = false;
-    installer_ = std::thread([job, stop = &stop_] {
-        engine::LowerThisThreadPriority();
+    // On the real clock the frame must keep its core; under the simulated one the frame waits for
+    // the worker, which then should not yield to anything.
+    const bool yieldToFrames = !engine::Time::simulated();
+    installer_ = std::thread([job, stop = &stop_, yieldToFrames] {
+        if (yieldToFrames) engine::LowerThisThreadPriority();
         job->result = InstallPack(job->text, job->version, job->dataFolder, job->rules, stop);
         job->text.clear();
         job->done = true;
