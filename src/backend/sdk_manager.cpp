@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/sprite_art.h"
 #include "platform/scene.h"
 
 namespace decant {
@@ -124,6 +125,23 @@ void SDKManager::SaveTextureInLocal(const engine::Texture& texture, const std::s
 namespace {
 // An image far past any a screen shows is refused by the client instead of filling memory.
 constexpr size_t kMaxImageBytes = 8u << 20;
+constexpr uint32_t kMaxImageSide = 8192;
+
+// The PNG's own width and height, read from its header before anything is decoded: a small file
+// may claim a picture of gigabytes.
+bool PngSizeFits(const std::string& bytes) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
 
 // GETs `url` and hands the decoded PNG (or why not) to `done` on the main thread.
 void FetchImage(const std::string& url,
@@ -134,6 +152,8 @@ void FetchImage(const std::string& url,
     engine::Http::Send(std::move(request), [url, done = std::move(done)](engine::HttpResponse r) mutable {
         MainThreadDispatcher::Enqueue([url, r = std::move(r), done = std::move(done)] {
             if (!r.Ok()) return done(nullptr, r.error);
+            if (!PngSizeFits(r.body))
+                return done(nullptr, "the answer is not a PNG image of at most 8192 x 8192");
             std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
             engine::TexturePtr tex = engine::DecodePng(bytes, url);
             if (!tex) return done(nullptr, "the answer is not a PNG image");
@@ -143,21 +163,24 @@ void FetchImage(const std::string& url,
 }
 }  // namespace
 
-void SDKManager::DownloadImage(engine::SpriteRenderer& img, const std::string& url) {
-    engine::Weak<engine::SpriteRenderer> target(&img);
+void SDKManager::DownloadImage(engine::Image& img, const std::string& url) {
+    engine::Weak<engine::Image> target(&img);
     FetchImage(url, [target, url](engine::TexturePtr tex, const std::string& error) {
         if (!tex) {
             engine::Log::Warning("mysdk: DownloadImage " + url + " failed: " + error);
             return;
         }
-        engine::SpriteRenderer* r = target.Get();
-        if (!r) return;
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = url;
-        sprite->texture = tex;
-        sprite->size = {tex->width() / 100.f, tex->height() / 100.f};
-        r->sprite = sprite;
-        r->size = sprite->size;
+        engine::Image* image = target.Get();
+        if (!image) return;
+        // A name of its own per download: a renderer keeps what it once drew under a name.
+        static uint64_t downloads = 0;
+        const std::string name = "download/" + createIdImgFromUrl(url) + "#" + std::to_string(++downloads);
+        engine::SpriteImage picture;
+        picture.width = tex->width();
+        picture.height = tex->height();
+        picture.rgba = tex->Rgba();
+        engine::SpriteArt::Add(name, std::move(picture));
+        image->sprite = name;
     });
 }
 

@@ -11,6 +11,8 @@
 #include "backend/sdk_manager.h"
 #include "backend_fixture.h"
 #include "platform/image.h"
+#include "platform/sprite_art.h"
+#include "platform/ui.h"
 
 using backendtest::BackendTest;
 using decant::PlayerPrefsUtil;
@@ -43,18 +45,27 @@ TEST_F(SdkDownloads, ADownloadedImageIsCachedUnderItsIdAndReported) {
     EXPECT_TRUE(LogHas("mysdk: cbDownloadImageWithCB imgid=" + *id));
 
     auto& holder = scene->CreateObject("Picture");
-    auto& img = holder.AddComponent<engine::SpriteRenderer>();
+    auto& img = holder.AddComponent<engine::Image>();
     SDKManager::DownloadImage(img, url);
     Frames(2);
-    ASSERT_TRUE(img.sprite && img.sprite->texture);
-    EXPECT_EQ(img.sprite->texture->height(), 2);
+    ASSERT_FALSE(img.sprite.empty());
+    engine::SpriteImage drawn;
+    ASSERT_TRUE(engine::SpriteArt::Paint(img.sprite, drawn)) << "the renderer finds the picture by its name";
+    EXPECT_EQ(drawn.width, 3);
+    EXPECT_EQ(drawn.height, 2);
+    EXPECT_EQ(drawn.rgba[(1 * 3 + 1) * 4], 255) << "the red pixel at (1, 1)";
 }
 
 TEST_F(SdkDownloads, AFailedOrNonImageDownloadIsLoggedAndCallsNothing) {
     engine::ScopedLogSilence quiet;
     server.On("/missing.png", {.status = 404, .body = PngBytes()});
     server.On("/page.png", {.body = "<html>sign in</html>"});
-    for (const char* path : {"/missing.png", "/page.png"}) {
+    // A few bytes that claim a picture of 100,000 x 100,000 (40 GB decoded).
+    std::string huge = PngBytes();
+    huge[16] = 0, huge[17] = 0x01, huge[18] = static_cast<char>(0x86), huge[19] = static_cast<char>(0xA0);
+    huge[20] = 0, huge[21] = 0x01, huge[22] = static_cast<char>(0x86), huge[23] = static_cast<char>(0xA0);
+    server.On("/huge.png", {.body = huge});
+    for (const char* path : {"/missing.png", "/page.png", "/huge.png"}) {
         bool called = false;
         const std::string url = server.Url(path);
         SDKManager::DownloadImageWithCB(url, [&](const std::string&) { called = true; });
