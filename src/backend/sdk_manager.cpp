@@ -125,7 +125,8 @@ void SDKManager::SaveTextureInLocal(const engine::Texture& texture, const std::s
 namespace {
 // An image far past any a screen shows is refused by the client instead of filling memory.
 constexpr size_t kMaxImageBytes = 8u << 20;
-constexpr uint32_t kMaxImageSide = 8192;
+// 4096 x 4096 is 64 MiB decoded, already far past any picture a screen of the game shows.
+constexpr uint32_t kMaxImageSide = 4096;
 
 // The PNG's own width and height, read from its header before anything is decoded: a small file
 // may claim a picture of gigabytes.
@@ -143,22 +144,30 @@ bool PngSizeFits(const std::string& bytes) {
     return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
 }
 
-// GETs `url` and hands the decoded PNG (or why not) to `done` on the main thread.
+// GETs `url` and hands the decoded PNG (or why not) to `done` on the main thread. The decode runs
+// where the answer arrives (the HTTP worker on the real clock), never in a frame.
 void FetchImage(const std::string& url,
                 std::function<void(engine::TexturePtr, const std::string& error)> done) {
     engine::HttpRequest request;
     request.url = url;
     request.maxBodyBytes = kMaxImageBytes;
     engine::Http::Send(std::move(request), [url, done = std::move(done)](engine::HttpResponse r) mutable {
-        MainThreadDispatcher::Enqueue([url, r = std::move(r), done = std::move(done)] {
-            if (!r.Ok()) return done(nullptr, r.error);
-            if (!PngSizeFits(r.body))
-                return done(nullptr, "the answer is not a PNG image of at most 8192 x 8192");
+        engine::TexturePtr tex;
+        std::string error;
+        if (!r.Ok()) {
+            error = r.error;
+        } else if (!PngSizeFits(r.body)) {
+            error = "the answer is not a PNG image of at most " + std::to_string(kMaxImageSide) + " x " +
+                    std::to_string(kMaxImageSide);
+        } else {
             std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
-            engine::TexturePtr tex = engine::DecodePng(bytes, url);
-            if (!tex) return done(nullptr, "the answer is not a PNG image");
-            done(std::move(tex), {});
-        });
+            r.body.clear();
+            r.body.shrink_to_fit();
+            tex = engine::DecodePng(bytes, url);
+            if (!tex) error = "the answer is not a PNG image";
+        }
+        MainThreadDispatcher::Enqueue(
+            [tex = std::move(tex), error = std::move(error), done = std::move(done)] { done(tex, error); });
     });
 }
 }  // namespace
