@@ -157,6 +157,8 @@ void AdsAdmod::OnBannerEvent(const engine::AdEvent& e) {
         b.isBNLoading = false;
         BNTryLoad++;
         tryLoadBanner(type);
+    } else if (e.kind == engine::AdEventKind::Closed) {
+        BNTryLoad = 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ads/ads_iron.h"
 
+#include "platform/app_state.h"
 #include "platform/scene.h"
 
 namespace decant {
@@ -9,6 +10,8 @@ void AdsIron::Awake() {
     // The network with its app key and every event, before anything can ask for an ad.
     Attach(engine::Ads::Network(getname(), engine::RewardedLoading::ByItself),
            engine::RewardedLoading::ByItself);
+    pauseLink_ = engine::ScopedConnection<bool>(engine::AppState::onPause,
+                                                [this](bool paused) { OnApplicationPause(paused); });
 }
 
 void AdsIron::OnApplicationPause(bool paused) {

@@ -3,6 +3,7 @@
 // by itself (a load request waits up to 3 s for one), one banner.
 #include "ads/ads_base.h"
 #include "platform/routine.h"
+#include "platform/signal.h"
 
 namespace decant {
 
@@ -25,6 +26,7 @@ class AdsIron : public AdsBase {
     bool getGiftLoaded() override;
 
     void Awake() override;
+    // Tells the network when the app is paused or resumed (connected to engine::AppState).
     void OnApplicationPause(bool paused);
 
   protected:
@@ -34,6 +36,7 @@ class AdsIron : public AdsBase {
 
   private:
     engine::Routine waitGiftReady();
+    engine::ScopedConnection<bool> pauseLink_;
     bool RewardedAvailable() const;
 };
 

@@ -86,8 +86,11 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (a == "--screenshot-dir") o.screenshotDir = *v;
             if (a == "--script") o.script = *v;
             if (a == "--backend") {
-                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
-                    error = "--backend takes an http:// or https:// address";
+                const size_t scheme = v->rfind("http://", 0) == 0 ? 7 : v->rfind("https://", 0) == 0 ? 8 : 0;
+                // A host must follow the scheme: "http://" alone would send every request nowhere.
+                if (scheme == 0 || v->size() == scheme || (*v)[scheme] == '/' || (*v)[scheme] == ':' ||
+                    (*v)[scheme] == '?' || (*v)[scheme] == '#') {
+                    error = "--backend takes an http:// or https:// address with a host";
                     return std::nullopt;
                 }
                 o.backend = *v;

@@ -1,5 +1,8 @@
 // The frame loop: saves and clock first, then the scene, then a window (or none) until the run ends.
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -56,6 +59,9 @@ constexpr long kStartPress = 10;
 // Frames a bounded run may add at its end for requests still in flight (each is answered by the
 // next frame under the simulated clock; answers may send more, as the event queue drains).
 constexpr int kDrainFrames = 600;
+
+// A frame longer than this is traced as a stall (three frames at 60 Hz).
+constexpr double kStallMs = 50.0;
 
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -191,6 +197,8 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     uint64_t answeredBefore = 0;  // answers handed over before the last frame
     for (long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
+        const auto frameStart = std::chrono::steady_clock::now();
+        double sleptMs = 0.0;
         if (window && !window->PumpEvents(scene)) break;
         if (bot && !bot->Step()) break;
         if (shot && !shot->Step(scene, refs)) break;
@@ -214,8 +222,17 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             // under vsync has already waited in the swap.
             if (!simulated) {
                 double left = kFrameSeconds - (engine::Time::clock().Now() - last);
-                if (left >= 0.001) window->WaitEvents(static_cast<int>(left * 1000.0));
+                if (left >= 0.001) {
+                    const auto sleep = std::chrono::steady_clock::now();
+                    window->WaitEvents(static_cast<int>(left * 1000.0));
+                    sleptMs = MsSince(sleep);
+                }
             }
+        }
+        // A frame's own work on the real clock, so a stall shows from outside, whatever the clock.
+        if (trace) {
+            const double workMs = MsSince(frameStart) - sleptMs;
+            if (workMs > kStallMs) Trace::Line("stall " + std::to_string(static_cast<int>(workMs)));
         }
         if (firstFrame) {
             firstFrame = false;
@@ -256,6 +273,11 @@ int RunApp(const AppOptions& opt) {
     auto t0 = std::chrono::steady_clock::now();
     // Past a file-size limit a write fails (and takes the full-disk path) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Buffers of a megabyte and more (server answers, level packs) go back to the system when
+    // freed; glibc would otherwise raise this bound after the first such free and keep them.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
     // The script is read before anything starts, so a broken one changes nothing.
     std::vector<ScriptAction> actions;

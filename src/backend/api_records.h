@@ -1,7 +1,8 @@
 #pragma once
 // The backend's answer records, decoded from JSON objects by field name. A field the object lacks
-// keeps its default; a field of the wrong type, or an answer that is not an object, throws (and the
-// endpoint's OnError runs).
+// keeps its default; a field of the wrong type (for ints: anything but an integer within 32 bits),
+// or an answer that is not an object, throws (and the endpoint's OnError runs).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,34 @@ void Field(const nlohmann::json& j, const char* name, V& out) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
     auto it = j.find(name);
     if (it != j.end() && !it->is_null()) it->get_to(out);
+}
+// A text field is moved out of the decoder's document, not copied: the document is the decoder's own
+// temporary (SingleTonApi parses each answer into a fresh one), and a message may be megabytes.
+inline void Field(const nlohmann::json& j, const char* name, std::string& out) {
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_string())
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"") + name + "\" must be a string, not " + it->type_name(), &*it);
+    out = std::move(const_cast<nlohmann::json&>(*it).get_ref<std::string&>());
+}
+// An int field takes only a JSON integer that fits: get_to(int) would take true, 1.9 or 2^32 + 1
+// as 1, and a status read that way would count a refusal as a success.
+inline void Field(const nlohmann::json& j, const char* name, int& out) {
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_number_integer())
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"") + name + "\" must be an integer, not " + it->type_name(), &*it);
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                          : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
+    if (!fits)
+        throw nlohmann::json::out_of_range::create(
+            406, std::string("\"") + name + "\" is out of range: " + it->dump(), &*it);
+    out = static_cast<int>(it->get<int64_t>());
 }
 }  // namespace api_json
 

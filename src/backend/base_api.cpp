@@ -12,7 +12,7 @@ ApiManager::Result BaseApi::Completion(const char* prefix, Done result) {
         else
             api->onLoadErr(text);
         if (result) result(ok);
-        if (api->isLogContent) engine::Log::Info(prefix + text);
+        if (api->isLogContent) engine::Log::Info(prefix, text);
     };
 }
 

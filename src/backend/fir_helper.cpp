@@ -1,9 +1,11 @@
 #include "backend/fir_helper.h"
 
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
+#include "backend/player_prefs_util.h"
 #include "backend/remote_config.h"
 #include "platform/analytics_sdk.h"
 #include "platform/log.h"
@@ -122,6 +124,36 @@ void FIRhelper::ApplyRemoteConfig(const std::map<std::string, std::string>& valu
             engine::Prefs::SetInt(key, *v);
         else
             engine::Prefs::SetString(key, value);
+    }
+    // The SDK's own settings that the remote configuration carries besides the "cf_" ones; the
+    // other five it writes are "cf_" keys and were stored above.
+    using P = PlayerPrefsUtil;
+    const std::pair<const char*, void (*)(int)> ints[] = {
+        {"PerGetKeyAndGift", [](int v) { P::PerGetKeyAndGift(v); }},
+        {"PerGetOnlyKeyOrGift", [](int v) { P::PerGetOnlyKeyOrGift(v); }},
+        {"IsMoveFollowATouch", [](int v) { P::IsMoveFollowATouch(v); }},
+        {"isShowBtnCloseRatePn", [](int v) { P::isShowBtnCloseRatePn(v); }},
+        {"levelShowRating1", [](int v) { P::levelShowRating1(v); }},
+        {"levelShowRating2", [](int v) { P::levelShowRating2(v); }},
+    };
+    for (const auto& [key, set] : ints) {
+        auto it = values.find(key);
+        if (it == values.end() || it->second.empty()) continue;
+        if (auto v = ParseInt(it->second))
+            set(*v);
+        else
+            engine::Log::Warning(std::string("remote config: \"") + key + "\" value \"" + it->second +
+                                 "\" is not an integer; kept " +
+                                 std::to_string(engine::Prefs::GetInt(key, 0)));
+    }
+    if (auto it = values.find("maxMoveWhen1"); it != values.end() && !it->second.empty()) {
+        float v = 0.f;
+        auto [end, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
+        if (ec == std::errc() && end == it->second.data() + it->second.size() && std::isfinite(v))
+            P::maxMoveWhen1(v);
+        else
+            engine::Log::Warning("remote config: \"maxMoveWhen1\" value \"" + it->second +
+                                 "\" is not a number; kept " + std::to_string(P::maxMoveWhen1()));
     }
 }
 

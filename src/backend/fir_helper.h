@@ -51,6 +51,11 @@ namespace decant {
 class FIRhelperService : public engine::Behaviour {
   public:
     void Start() override;
+    // Watches for the advertising id until it is known (GameHelper::AdvertisingIdPoll).
+    void Update() override;
+
+  private:
+    float sinceLook_ = 0.f;
 };
 
 }  // namespace decant

@@ -11,6 +11,7 @@
 #include "backend/log_install_api.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 #include "backend/main_thread_dispatcher.h"
 
 namespace decant {
@@ -30,8 +31,34 @@ void FIRhelperService::Start() {
     GameHelper::Start();
 }
 
+namespace {
+// The platform may learn the advertising id only after start; the report needs it.
+bool awaitingAdvertisingId = false;
+constexpr float kAdvertisingIdLookSeconds = 1.f;
+bool AdvertisingIdKnown() {
+    return GameHelper::advertisingId().size() > 3;
+}
+}  // namespace
+
 void GameHelper::Start() {
+    awaitingAdvertisingId = !AdvertisingIdKnown();
     LogInstallApi::Instance().check();
+}
+
+bool GameHelper::AdvertisingIdPoll() {
+    if (!awaitingAdvertisingId) return false;
+    if (!AdvertisingIdKnown()) return true;
+    awaitingAdvertisingId = false;
+    engine::Log::Info("mysdk: advertising id known, install check again");
+    LogInstallApi::Instance().check();
+    return false;
+}
+
+void FIRhelperService::Update() {
+    sinceLook_ += engine::Time::deltaTime();
+    if (sinceLook_ < kAdvertisingIdLookSeconds) return;
+    sinceLook_ = 0.f;
+    GameHelper::AdvertisingIdPoll();
 }
 
 std::string FIRhelper::pushToken() {

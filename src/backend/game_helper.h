@@ -24,6 +24,9 @@ class GameHelper {
     static std::string countryCode() { return engine::Device::Plugin().CountryCode(); }
     // Starts the install report (and again once the advertising id becomes known).
     static void Start();
+    // While the advertising id was unknown at Start: looks again, and runs the install report once
+    // it is known. False once nothing is awaited any more.
+    static bool AdvertisingIdPoll();
 
     // Told when the configuration asks for the app-open ad as an interstitial: the ad facade shows
     // one (AdsHelper.showFull(true, 99, false, null)), or loads one (loadFull4ThisTurn(true, 99,

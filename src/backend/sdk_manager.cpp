@@ -5,10 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "backend/main_thread_dispatcher.h"
+#include "platform/http.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/sprite_art.h"
 #include "platform/scene.h"
 
 namespace decant {
@@ -117,6 +120,91 @@ void SDKManager::SaveTextureInLocal(const engine::Texture& texture, const std::s
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("mysdk: SaveTextureInLocal: ") + e.what());
     }
+}
+
+namespace {
+// An image far past any a screen shows is refused by the client instead of filling memory.
+constexpr size_t kMaxImageBytes = 8u << 20;
+// 4096 x 4096 is 64 MiB decoded, already far past any picture a screen of the game shows.
+constexpr uint32_t kMaxImageSide = 4096;
+
+// The PNG's own width and height, read from its header before anything is decoded: a small file
+// may claim a picture of gigabytes.
+bool PngSizeFits(const std::string& bytes) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
+
+// GETs `url` and hands the decoded PNG (or why not) to `done` on the main thread. The decode runs
+// where the answer arrives (the HTTP worker on the real clock), never in a frame.
+void FetchImage(const std::string& url,
+                std::function<void(engine::TexturePtr, const std::string& error)> done) {
+    engine::HttpRequest request;
+    request.url = url;
+    request.maxBodyBytes = kMaxImageBytes;
+    engine::Http::Send(std::move(request), [url, done = std::move(done)](engine::HttpResponse r) mutable {
+        engine::TexturePtr tex;
+        std::string error;
+        if (!r.Ok()) {
+            error = r.error;
+        } else if (!PngSizeFits(r.body)) {
+            error = "the answer is not a PNG image of at most " + std::to_string(kMaxImageSide) + " x " +
+                    std::to_string(kMaxImageSide);
+        } else {
+            std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
+            r.body.clear();
+            r.body.shrink_to_fit();
+            tex = engine::DecodePng(bytes, url);
+            if (!tex) error = "the answer is not a PNG image";
+        }
+        MainThreadDispatcher::Enqueue(
+            [tex = std::move(tex), error = std::move(error), done = std::move(done)] { done(tex, error); });
+    });
+}
+}  // namespace
+
+void SDKManager::DownloadImage(engine::Image& img, const std::string& url) {
+    engine::Weak<engine::Image> target(&img);
+    FetchImage(url, [target, url](engine::TexturePtr tex, const std::string& error) {
+        if (!tex) {
+            engine::Log::Warning("mysdk: DownloadImage " + url + " failed: " + error);
+            return;
+        }
+        engine::Image* image = target.Get();
+        if (!image) return;
+        // A name of its own per download: a renderer keeps what it once drew under a name.
+        static uint64_t downloads = 0;
+        const std::string name = "download/" + createIdImgFromUrl(url) + "#" + std::to_string(++downloads);
+        engine::SpriteImage picture;
+        picture.width = tex->width();
+        picture.height = tex->height();
+        picture.rgba = tex->Rgba();
+        engine::SpriteArt::Add(name, std::move(picture));
+        image->sprite = name;
+    });
+}
+
+void SDKManager::DownloadImageWithCB(const std::string& url, std::function<void(const std::string&)> cbload) {
+    engine::Log::Info("mysdk: cbDownloadImageWithCB=" + url);
+    FetchImage(url, [url, cbload = std::move(cbload)](engine::TexturePtr tex, const std::string& error) {
+        if (!tex) {
+            engine::Log::Warning("mysdk: cbDownloadImageWithCB " + url + " failed: " + error);
+            return;
+        }
+        const std::string id = createIdImgFromUrl(url);
+        engine::Log::Info("mysdk: cbDownloadImageWithCB imgid=" + id);
+        SaveTextureInLocal(*tex, id);
+        if (cbload) cbload(id);
+    });
 }
 
 }  // namespace decant

@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "platform/ui.h"
 
 namespace decant {
 
@@ -31,6 +32,13 @@ class SDKManager : public engine::Behaviour {
     // and ends in a hash of the whole id, so one address always gives one name.
     static std::string createIdImgFromUrl(const std::string& url);
     static std::string getPathFromIdImg(const std::string& id);
+
+    // Downloads the PNG at `url` and shows it whole on the UI image `img` (as a sprite of its own
+    // name); a failure is logged.
+    static void DownloadImage(engine::Image& img, const std::string& url);
+    // Downloads the PNG at `url`, keeps it in the image cache and calls `cbload` with its image id;
+    // a failure is logged and calls nothing.
+    static void DownloadImageWithCB(const std::string& url, std::function<void(const std::string&)> cbload);
 
   private:
     engine::Routine ScreenshotAtFrameEnd();

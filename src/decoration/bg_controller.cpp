@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ads_helper.h"
+#include "backend/analytic_common_param.h"
 #include "backend/fir_helper.h"
 #include "decoration/option_grid.h"
 #include "decoration/room_view.h"
@@ -284,13 +285,15 @@ void BgController::WatchAdToUpgrade() {
     AdsHelper* ads = AdsHelper::Instance;
     if (!ads || !ads->isGift4Show(true)) return;
     engine::Weak<BgController> self(this);
-    ads->showGift([self](AD_State state) {
+    const int started = ads->showGift([self](AD_State state) {
         BgController* bg = self.Get();
         if (!bg || state != AD_REWARD_OK) return;
         bg->isWatch = true;
         PrefsUtils::AddMoney(1000, "bonus");
         bg->ShowClaimControl();
     });
+    if (started == 0)
+        AnalyticCommonParam::countGiftUpgrade(SaturatingAdd(AnalyticCommonParam::countGiftUpgrade(), 1));
 }
 
 // The item the option grid will pick next, so the preview's model and name match what decorate

@@ -28,7 +28,7 @@ enum class AdEventKind {
     ShowFailed,     // it could not be shown; no Closed follows
     RewardEarned,   // the viewer earned the reward of a rewarded show
     Completed,      // the rewarded video played to its end
-    Closed,         // the full-screen ad left the screen
+    Closed,         // the full-screen ad left the screen; for a banner, the page its tap opened
     Availability,   // a network that loads rewarded videos by itself: one is (not) ready
     BannerClicked,  // nothing the game reacts to
 };

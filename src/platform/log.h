@@ -16,13 +16,19 @@ class Log {
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
+    // One line made of two pieces, as if joined (the tail may be megabytes: it is cut, not copied).
+    static void Info(std::string_view head, std::string_view tail) { Write(LogLevel::Info, head, tail); }
+    static void Write(LogLevel level, std::string_view head, std::string_view tail);
 
     // Where lines go besides the in-memory history; stderr by default.
     enum class Echo { Stderr, Silent };
     static void SetEcho(Echo echo);
 
-    // Recent lines (bounded), for tests and the debug overlay.
+    // A longer line is kept (and echoed) cut to this many bytes, its full length noted.
+    static constexpr size_t kMaxLineBytes = 4096;
+    // Recent lines, for tests and the debug overlay: at most 4096 lines and about 1 MiB.
     static std::vector<std::string> Lines();
+    static size_t HistoryBytes();
     static bool Contains(std::string_view fragment);
     static void Clear();
 };

@@ -3,6 +3,7 @@
 // name into pixels, and a renderer asks for each name once and keeps the result on the GPU.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ class SpriteArt {
     static void Install(SpritePainter painter);
     // False (and out untouched) when no painter is installed or it does not know the name.
     static bool Paint(std::string_view name, SpriteImage& out);
+    // A picture known by name from now on, before the painter is asked (a downloaded image). A
+    // renderer keeps what it drew once under a name, so give each new picture a new name.
+    static void Add(std::string name, SpriteImage image);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "puzzle/board_assist.h"
+#include "puzzle/device_level.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_check.h"
 #include "puzzle/par.h"
@@ -79,23 +80,15 @@ std::optional<LevelData> LevelManager::ReadLevel(int lvID, int paletteSize) {
     const std::string device = LevelFiles::DevicePath(playMode, lvID);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(device, ec))) {
-        std::string why;
-        if (auto text = engine::file::ReadRegularFile(device, kMaxLevelFileBytes, &why)) {
-            if (auto level = ParseChecked(*text, "device file " + device, paletteSize)) {
-                // Only a level that can be won replaces the packaged one: the player could never
-                // get past it.
-                const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
-                WinCheck check = CheckWinnable(*level, rules);
-                if (check.why.empty()) {
-                    // A par in a file from elsewhere is not believed: the solver's, or none.
-                    level->par = ProvePar(*level, rules);
-                    return level;
-                }
-                engine::Log::Error("LevelManager: device file " + device + " cannot be won: " + check.why);
-            }
-        } else {
-            engine::Log::Error("LevelManager: device file " + device + " is not read: " + why);
+        // Only a level that can be won replaces the packaged one: the player could never get past it.
+        const rules::RuleSet rules{PrefsUtils::checkmode(), PrefsUtils::Mode()};
+        DeviceLevel checked = ReadDeviceLevel(device, rules, paletteSize);
+        if (checked.level) {
+            // A par in a file from elsewhere is not believed: the solver's, or none.
+            checked.level->par = ProvePar(*checked.level, rules);
+            return std::move(checked.level);
         }
+        engine::Log::Error("LevelManager: device file " + device + " " + checked.why);
         engine::Log::Warning("LevelManager: using the packaged level instead of " + device);
     }
     const std::string name = LevelFiles::ResourceName(playMode, lvID);

@@ -3,6 +3,16 @@
 #include "platform/resources.h"
 
 namespace decant {
+namespace {
+LevelFiles::DeviceCheck& Check() {
+    static LevelFiles::DeviceCheck check;
+    return check;
+}
+}  // namespace
+
+void LevelFiles::SetDeviceCheck(DeviceCheck check) {
+    Check() = std::move(check);
+}
 
 std::string LevelFiles::Folder(PlayMode mode) {
     return mode == PlayMode::Classic ? "Level_2_T" : "Level_2";
@@ -18,9 +28,11 @@ std::string LevelFiles::ResourceName(PlayMode mode, int number) {
 }
 
 bool LevelFiles::Exists(PlayMode mode, int number) {
-    if (engine::file::Exists(DevicePath(mode, number))) return true;
-    // Only existence matters here; the file is parsed when the level loads.
-    return engine::Resources::LoadText(ResourceName(mode, number)).has_value();
+    // A refused device file falls back to the packaged level, as the load does.
+    if (engine::Resources::TextExists(ResourceName(mode, number))) return true;
+    const std::string device = DevicePath(mode, number);
+    if (!engine::file::Exists(device)) return false;
+    return !Check() || Check()(mode, device);
 }
 
 }  // namespace decant

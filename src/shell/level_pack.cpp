@@ -14,7 +14,7 @@ bool IsLevelFileName(std::string_view name) {
     return true;
 }
 
-LevelPack ParseLevelPack(std::string_view text) {
+LevelPack ParseLevelPack(std::string_view text, const LevelRefusal& refuse) {
     LevelPack pack;
     size_t start = 0;
     int lineNo = 0;
@@ -29,7 +29,9 @@ LevelPack ParseLevelPack(std::string_view text) {
             if (end == text.size()) break;
             continue;
         }
+        bool refused = false;
         auto why = [&](const std::string& reason) {
+            refused = true;
             pack.skipped.push_back("line " + std::to_string(lineNo) + ": " + reason);
         };
         size_t bar = line.find('|');
@@ -39,14 +41,23 @@ LevelPack ParseLevelPack(std::string_view text) {
             why("file name is not Level_<digits>");
         } else {
             std::string_view json = line.substr(bar + 1);
-            LevelParseResult parsed = ParseLevelData(json);
-            std::string invalid = parsed.level ? ValidateLevel(*parsed.level) : parsed.error;
+            std::string invalid;
+            if (refuse) {
+                invalid = refuse(json);
+            } else {
+                LevelParseResult parsed = ParseLevelData(json);
+                invalid = parsed.level ? ValidateLevel(*parsed.level) : parsed.error;
+            }
             if (!invalid.empty())
                 why(std::string(name) + " is not a playable level: " + invalid);
             else
                 pack.files.push_back({std::string(name), std::string(json)});
         }
-        if (end == text.size()) break;
+        if (end == text.size()) {
+            // The last line had no line end; if it was refused, the rest of it never came.
+            pack.cut = refused;
+            break;
+        }
     }
     return pack;
 }

@@ -45,7 +45,7 @@ class ScriptedNetwork : public engine::AdNetwork {
         std::lock_guard lock(m);
         listener = std::move(l);
     }
-    void SetPaused(bool) override {}
+    void SetPaused(bool p) override { pauses.push_back(p); }
     void RegisterTestDevice(const std::string& id) override { testDevices.push_back(id); }
     engine::AdHandle Load(const engine::AdRequest& r) override {
         loads.push_back(r);
@@ -84,6 +84,7 @@ class ScriptedNetwork : public engine::AdNetwork {
     std::vector<engine::AdHandle> shows;
     std::vector<engine::AdHandle> bannersShown;
     std::vector<std::string> testDevices;
+    std::vector<bool> pauses;
     std::set<engine::AdHandle> loaded;
     engine::AdHandle lastAd = 0;
     uint64_t lastShow = 0;

@@ -48,7 +48,10 @@ TEST(BotRoom, AnAdCardThatTakesEachRoomPressIsSurvivedByPressingAgain) {
             if (!b || !b->IsPressed()) continue;
             const std::string& name = b->gameObject().Name();
             if (room.count(name) && taken.insert(name).second)
-                engine::AdStage::OpenCard({.format = engine::AdFormat::Interstitial, .network = "test"});
+                engine::AdStage::OpenCard({.format = engine::AdFormat::Interstitial,
+                                           .network = "test",
+                                           .rewardSeconds = 0,
+                                           .onClose = {}});
         }
     }
     book.reset();

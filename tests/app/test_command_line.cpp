@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"EmptyScreenshot", {"--screenshot", ""}, 2, "--screenshot needs a path"},
         CliCase{
             "DateNotADay", {"--data-dir", "@/d", "--headless", "--date", "2026-02-30"}, 2, "--date takes"},
-        CliCase{"DateMissing", {"--data-dir", "@/d", "--headless", "--date"}, 2, "--date needs a value"}),
+        CliCase{"DateMissing", {"--data-dir", "@/d", "--headless", "--date"}, 2, "--date needs a value"},
+        CliCase{
+            "BackendWithoutHost", {"--backend", "http://", "--headless", "--frames", "1"}, 2, "with a host"},
+        CliCase{"BackendWithoutHostButAPath",
+                {"--backend", "https:///install", "--headless", "--frames", "1"},
+                2,
+                "with a host"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToolCase {

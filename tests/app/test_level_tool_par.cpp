@@ -48,7 +48,7 @@ TEST(LevelToolPar, VerifyFailsALevelWhoseParIsMissingOrWrong) {
     std::ofstream(level41) << std::regex_replace(text41, std::regex(R"(,"par":\d+)"), "");
     const auto r = RunBinary(RunSpec({apptest::LevelTool(), "verify", dir.path.string()}));
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    for (const std::string says :
+    for (const std::string& says :
          {"40 FAIL: \"par\" is " + std::to_string(par - 1) + ", the fewest pours are " + std::to_string(par),
           std::string("41 FAIL: no \"par\" in the file"), std::string("2 failed")})
         EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;

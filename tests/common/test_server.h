@@ -22,12 +22,16 @@ struct Hit {
     std::string contentType;
 };
 
-enum class Reply { Answer, Cut, Hang };
+// Cut: promises the whole body and drops the connection after half of it (the client sees an
+// error). CloseCut: sends half the body with neither length nor chunks and closes, which the
+// client cannot tell from a whole answer.
+enum class Reply { Answer, Cut, Hang, CloseCut };
 
 struct Rule {
     Reply reply = Reply::Answer;
     int status = 200;
     std::string body = "{\"status\":1,\"message\":\"ok\"}";
+    std::string location{};  // with a 3xx status: where the answer redirects to
 };
 
 class TestServer {
@@ -41,7 +45,18 @@ class TestServer {
                 return;
             }
             res.status = rule.status;
-            if (rule.reply == Reply::Cut) {
+            if (!rule.location.empty()) {
+                res.set_redirect(rule.location, rule.status);
+            } else if (rule.reply == Reply::CloseCut) {
+                // No length, no chunks: the body ends where the connection does, after half of it.
+                std::string half = rule.body.substr(0, rule.body.size() / 2);
+                res.set_header("Connection", "close");
+                res.set_content_provider("text/plain", [half](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0) sink.write(half.data(), half.size());
+                    sink.done();
+                    return true;
+                });
+            } else if (rule.reply == Reply::Cut) {
                 // Promises the whole body, sends half of it, then drops the connection.
                 std::string half = rule.body.substr(0, rule.body.size() / 2);
                 res.set_content_provider(rule.body.size(), "text/plain",

@@ -129,13 +129,15 @@ TEST_P(RoomFlowScript, EveryActionIsTakenAndOneScreenShowsAtATime) {
             if (l.text.rfind(word, 0) != 0) continue;
             const std::string panel = l.text.substr(5);
             if (!screens.count(panel)) continue;
-            if (word[0] == 's')
+            if (word[0] == 's') {
                 shown.insert(panel);
-            else
+            } else {
                 shown.erase(panel);
+            }
         }
-        if (i + 1 == lines.size() || lines[i + 1].time != l.time)
+        if (i + 1 == lines.size() || lines[i + 1].time != l.time) {
             EXPECT_LE(shown.size(), 1u) << "two screens at " << l.time << " in\n" << all;
+        }
     }
     for (const char* line : c.expected) EXPECT_TRUE(Has(lines, line)) << line << " in\n" << all;
     for (const char* line : c.absent) EXPECT_FALSE(Has(lines, line)) << line << " in\n" << all;

@@ -10,11 +10,14 @@
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
 #include "progress/info_chest_ui.h"
+#include "puzzle/device_level.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "shell/camera_transition.h"
 #include "shell/rules_card.h"
 #include "shell/ui_manager.h"
+#include "save/level_files.h"
+#include "save/prefs_utils.h"
 
 namespace decant {
 namespace {
@@ -61,6 +64,11 @@ void ShowAppOpenInterstitial() {
 void LoadAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->loadFull4ThisTurn(true, 99, false, nullptr);
 }
+// The level load's own test, so the level-advance rule never picks a file the load refuses.
+bool DevicePlayable(PrefsUtils::PlayMode mode, const std::string& path) {
+    const rules::RuleSet rules{mode == PrefsUtils::PlayMode::New, PrefsUtils::Mode()};
+    return ReadDeviceLevel(path, rules).level.has_value();
+}
 
 // The first level shown in a mode brings its rules card.
 void RulesOnFirstLevel(bool playable) {
@@ -78,6 +86,8 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
         refs.levelManager->isPlay = CameraAtBoard;
         refs.levelManager->LevelPlayable.connect(RulesOnFirstLevel);
     }
+    // save -> puzzle
+    LevelFiles::SetDeviceCheck(DevicePlayable);
     // progress -> shell
     if (refs.winPanel) {
         refs.winPanel->ShowChestInfo.connect(ShowChestInfo);

@@ -2,7 +2,9 @@
 // and wakes at once when the main thread sends or cancels (curl_multi_wakeup).
 #include <curl/curl.h>
 
+#include <cctype>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.rfind("HTTP/", 0) == 0) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         t->statusLine = line;  // the last one wins after a redirect
+    }
+    // The body's room at once: grown by doubling, a body of megabytes would briefly need twice
+    // its size. Only within the limit; a longer answer fails anyway.
+    if (line.size() > 15 && (line[0] == 'C' || line[0] == 'c')) {
+        std::string lower = line.substr(0, 15);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "content-length:") {
+            const unsigned long long length = std::strtoull(line.c_str() + 15, nullptr, 10);
+            if (length > 0 && length <= t->request.maxBodyBytes) t->body.reserve(static_cast<size_t>(length));
+        }
     }
     return n;
 }
@@ -208,6 +220,9 @@ class CurlHttpClient final : public HttpClient {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
         if (t->request.method != HttpMethod::Get) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
+            // By default curl turns a POST into a bodiless GET on 301, 302 and 303, and the caller
+            // would count an event that never arrived as delivered.
+            curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
             const char* type = t->request.method == HttpMethod::PostJson

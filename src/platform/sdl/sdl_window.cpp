@@ -13,6 +13,7 @@
 #define STBIW_WINDOWS_UTF8
 #include <stb_image_write.h>
 
+#include "platform/app_state.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -136,6 +137,14 @@ class SdlWindow : public Window {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         SDL_GL_GetDrawableSize(win_, &width_, &height_);
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppState::SetPaused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppState::SetPaused(false);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    AppState::SetPaused(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    AppState::SetPaused(false);
                     break;
                 default:
                     break;
