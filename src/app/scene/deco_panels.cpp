@@ -14,6 +14,7 @@
 #include "decoration/set_controller.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
@@ -104,7 +105,7 @@ Grid BuildGrid(engine::GameObject& sheet) {
         b.AddListener([&cell] { cell.refresh(); });
         // Under the cell: the model may reach the cell's edges.
         Text(b.gameObject(), "Price", {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {110.f, 22.f}},
-             std::to_string(PrefsUtils::Price() + 155 * k), 19.f, kInk);
+             std::to_string(economy::DecoPrice(economy::SavedValues::Store(), k)), 19.f, kInk);
         g.cells.push_back(&b);
         cellElements.push_back(&b);
     }
