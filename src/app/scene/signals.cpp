@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "ads/ads_helper.h"
+#include "app/scene/save_warning.h"
 #include "app/scene/screens.h"
 #include "backend/game_helper.h"
 #include "decoration/bg_controller.h"
+#include "platform/prefs.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
 #include "progress/info_chest_ui.h"
@@ -60,6 +62,9 @@ void ShowAppOpenInterstitial() {
 void LoadAppOpenInterstitial() {
     if (AdsHelper::Instance) AdsHelper::Instance->loadFull4ThisTurn(true, 99, false, nullptr);
 }
+void ShowSaveWarning() {
+    if (SaveWarning::Instance) SaveWarning::Instance->Show();
+}
 
 }  // namespace
 
@@ -89,6 +94,9 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     auto& held = scene.CreateObject("SceneConnections").AddComponent<SceneConnections>().held;
     held.emplace_back(GameHelper::showFull, ShowAppOpenInterstitial);
     held.emplace_back(GameHelper::loadFull, LoadAppOpenInterstitial);
+    // platform -> app: saving stopped for lack of space
+    BuildSaveWarning(scene);
+    held.emplace_back(engine::Prefs::saveFailed, ShowSaveWarning);
 }
 
 }  // namespace decant
