@@ -156,7 +156,7 @@ class SqlitePrefStore final : public PrefStore {
     ~SqlitePrefStore() override {
         // What could not be saved during play gets its last chance here, before the WAL goes.
         if (!pending_.empty() && db_) {
-            if (FlushPendingMakingRoom()) {
+            if (FlushPendingMakingRoom() || ReopenAndFlush()) {
                 Log::Info("prefs: saved the changes that were waiting, at close");
             } else {
                 Log::Error("prefs: " + std::to_string(pending_.size()) + " changes could not be saved to " +
@@ -219,9 +219,12 @@ class SqlitePrefStore final : public PrefStore {
         if (rc != SQLITE_OK) return Fail(raw, rc, "setting the WAL journal");
         if (mode != "wal")
             return {OpenFailure::Access, "the WAL journal is not available (journal_mode " + mode + ")"};
-        // FULL: the WAL is synced at every commit, so a returned write survives power loss.
+        // FULL: the WAL is synced at every commit, so a returned write survives power loss. A small
+        // WAL, checkpointed often and cut back after, never takes a nearly full disk for itself.
         rc = sqlite3_exec(raw,
                           "PRAGMA synchronous=FULL;"
+                          "PRAGMA wal_autocheckpoint=64;"
+                          "PRAGMA journal_size_limit=65536;"
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(raw, rc, "creating the prefs table");
@@ -301,6 +304,27 @@ class SqlitePrefStore final : public PrefStore {
             return false;
         }
         return WriteAll(keys, error);
+    }
+
+    // The last resort at close: closing moves the WAL into the file and removes it, which may free
+    // the space the waiting changes need; a fresh connection then writes them.
+    bool ReopenAndFlush() {
+        upsert_.reset();
+        erase_.reset();
+        db_.reset();
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) return false;
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, 1000);
+        if (sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        upsert_ = Prepare(raw, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &rc);
+        if (rc != SQLITE_OK) return false;
+        erase_ = Prepare(raw, "DELETE FROM prefs WHERE key = ?1", &rc);
+        if (rc != SQLITE_OK) return false;
+        return FlushPendingMakingRoom();
     }
 
     bool FlushPendingMakingRoom() {
