@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(States, GiftItems,
                                            GiftCase{6, 1, 1, 0, 0},    // item 0 offered, never claimed
                                            GiftCase{6, 2, 2, 1, 1},    // item 1 offered, never claimed
                                            GiftCase{6, 1, 2, 1, 1},    // late, in order: item 1 next
+                                           GiftCase{2, 1, 2, -1, 2},   // item 1 placed: not twice
                                            GiftCase{5, 3, 3, -1, 2}),  // done: stays 3
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
