@@ -349,12 +349,14 @@ Change RepairSave(const SavedValues& v, std::vector<std::string>* warnings) {
     range("LevelDecoration", 1, 1, 1, 1);
     range("Price", kDefaultPriceBase, 1, kMostPriceBase, kDefaultPriceBase);
     range("CurrenselectDeco", -1, -1, kItemCount - 1, -1);
+    // Prices from the mended base.
+    const SavedValues base = SavedValues::Of({{"Price", c.Get("Price", kDefaultPriceBase)}});
     if (const int sel = c.Get("CurrenselectDeco", -1); sel >= 0) {
-        const int price = DecoPrice(SavedValues::Of({{"Price", c.Get("Price", kDefaultPriceBase)}}), sel);
+        const int price = DecoPrice(base, sel);
         if (c.Get("CurrentPrice", kDefaultPriceBase) != price)
             mend("CurrentPrice", price, "not the price of the selected item " + std::to_string(sel));
     } else {
-        range("CurrentPrice", kDefaultPriceBase, 0, MostDecoPrice(v), c.Get("Price", kDefaultPriceBase));
+        range("CurrentPrice", kDefaultPriceBase, 0, MostDecoPrice(base), c.Get("Price", kDefaultPriceBase));
     }
 
     // Room records: each holds its own index, and the placed count follows them.
@@ -407,9 +409,7 @@ Change RepairSave(const SavedValues& v, std::vector<std::string>* warnings) {
 
     // A purchase the claim never saw: its coins go back once, never more than an item costs.
     if (const int paid = c.Get(kPaidKey, 0); paid != 0) {
-        const int most =
-            DecoPrice(SavedValues::Of({{"Price", c.Get("Price", kDefaultPriceBase)}}), kItemCount - 1);
-        const int refund = std::clamp(paid, 0, most);
+        const int refund = std::clamp(paid, 0, MostDecoPrice(base));
         warnings->push_back("refunding " + std::to_string(refund) + " coins of an unclaimed room purchase" +
                             (refund != paid ? " (saved as " + std::to_string(paid) + ")" : std::string()));
         if (refund > 0) c.Pay(refund, "deco");

@@ -262,6 +262,7 @@ TEST_P(PurchaseKills, LeaveTheSaveBeforeOrAfterTheWholeChange) {
     int writes = 0;
     std::ifstream(whole / "writes") >> writes;
     ASSERT_GT(writes, 0);
+    RecordProperty("durable_writes", writes);
     std::vector<long long> book;
     {
         std::ifstream in(whole / "book");
