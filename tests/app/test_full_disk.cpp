@@ -115,7 +115,7 @@ std::string PlayOnAFullDisk(const std::string& dir) {
     decant::GameManager::Instance->OnWin();
     tick(1.f / 60.f);
     if (!shown()) return "a save that failed was not told on screen";
-    auto* label = scene.Find("SaveWarning")->Child(0).GetComponent<engine::Label>();
+    auto* label = scene.Find("SaveWarning")->Child(0).Child(0).GetComponent<engine::Label>();
     if (!label || label->text != "Progress cannot be saved: the disk is full") return "the note's text";
     tick(7.f);
     if (shown()) return "the note stays for good";

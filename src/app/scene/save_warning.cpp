@@ -23,14 +23,19 @@ void SaveWarning::Show() {
 }
 
 void BuildSaveWarning(engine::Scene& scene) {
-    auto& strip = Panel(scene.CreateObject("Canvas_SaveWarning"), "SaveWarning",
-                        {.anchor = {0.5f, 1.f}, .offset = {0.f, -250.f}, .size = {620.f, 96.f}},
-                        {0.55f, 0.08f, 0.1f, 0.92f}, {0.72f, 0.14f, 0.16f, 0.92f}, 20.f);
-    strip.order = 250;  // above the game's screens and the loading screen
-    strip.raycastTarget = false;
-    Text(strip.gameObject(), "Message", {.size = {600.f, 80.f}}, SaveWarning::kText, 28.f);
-    strip.gameObject().AddComponent<SaveWarning>();
-    strip.gameObject().SetActive(false);
+    // A root of its own over the whole screen, as the loading screen is, so it draws over every
+    // canvas; it takes no presses.
+    auto& root = scene.CreateObject("SaveWarning");
+    auto& area = root.AddComponent<engine::UIElement>();
+    area.stretch = true;
+    area.raycastTarget = false;
+    area.order = 250;  // above the game's screens and the loading screen
+    auto& strip =
+        Panel(root, "Strip", {.anchor = {0.5f, 1.f}, .offset = {0.f, -250.f}, .size = {640.f, 80.f}},
+              {0.55f, 0.08f, 0.1f, 0.92f}, {0.72f, 0.14f, 0.16f, 0.92f}, 20.f);
+    Text(strip.gameObject(), "Message", {.size = {620.f, 70.f}}, SaveWarning::kText, 25.f);
+    root.AddComponent<SaveWarning>();
+    root.SetActive(false);
 }
 
 }  // namespace decant
