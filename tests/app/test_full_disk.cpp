@@ -85,7 +85,9 @@ TEST(FullDisk, FortyWonLevelsAreInTheSaveAfterTheGameCloses) {
 // In a child: the game on a file store in dir; with the limit at one page every write fails
 // even after the WAL is truncated. Returns "" or what went wrong.
 std::string PlayOnAFullDisk(const std::string& dir) {
-    testenv::TestEnv env;
+    // Left standing: the child ends with _exit, and the analytics writer thread its destructor
+    // would wait for may be one the parent started, which does not exist in the child.
+    new testenv::TestEnv;
     engine::Prefs::Install(engine::OpenPrefStore(dir));
     engine::Scene scene;
     decant::GameSceneRefs refs;
@@ -127,6 +129,7 @@ std::string PlayOnAFullDisk(const std::string& dir) {
     // Space comes back: the next write saves what waited.
     setrlimit(RLIMIT_FSIZE, &lim);
     decant::PrefsUtils::IsShowRate(false);
+    engine::Prefs::Install(nullptr);
     return "";
 }
 

@@ -152,7 +152,9 @@ int RunChild(const Scenario& s, const fs::path& dir, int killAfter) {
     if (pid == 0) {
         int code = 1;
         {
-            testenv::TestEnv env;
+            // Left standing: the child ends with _exit, and the analytics writer thread its
+            // destructor would wait for may be one the parent started, absent in the child.
+            new testenv::TestEnv;
             engine::Prefs::Install(engine::OpenPrefStore(dir.string()));
             int writes = 0;
             bool counting = false;
