@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -74,13 +75,14 @@ struct RoomVisit::Impl {
         return o && o->activeInHierarchy();
     }
 
-    static bool DecoratingOpen() { return PrefsUtils::Level() > 2 || PrefsUtils::Level1() > 2; }
+    static bool DecoratingOpen() { return economy::DecoratingOpen(economy::SavedValues::Store()); }
     // The price of the item the grid will pick, or nothing when every item is placed.
     static std::optional<int> NextPrice() {
-        if (PrefsUtils::LastDecoration() >= BgController::kItemCount - 1) return std::nullopt;
-        int item = dragGrid::FirstSelection([](int i) { return BgController::IsPlaced(i); });
+        const economy::SavedValues saved = economy::SavedValues::Store();
+        if (economy::RoomFull(saved)) return std::nullopt;
+        int item = dragGrid::FirstSelection([&](int i) { return !economy::ForSale(saved, i); });
         if (item < 0) return std::nullopt;
-        return PrefsUtils::Price() + 155 * item;
+        return economy::DecoPrice(saved, item);
     }
     static bool Affordable() {
         auto price = NextPrice();

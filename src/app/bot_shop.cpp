@@ -1,6 +1,7 @@
 #include "app/bot_shop.h"
 
 #include "platform/log.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "progress/shop_ui.h"
 #include "puzzle/game_manager.h"
@@ -8,13 +9,12 @@
 
 namespace decant {
 namespace {
-constexpr int kRoomItems = 16;
 // A visit that takes longer than this (a simulated minute) is given up.
 constexpr int kVisitBudget = 60 * 60;
 }  // namespace
 
 bool BotShop::RoomFull() {
-    return PrefsUtils::LastDecoration() >= kRoomItems - 1;
+    return economy::RoomFull(economy::SavedValues::Store());
 }
 
 bool BotShop::CanBuy(bool deco) {

@@ -44,7 +44,7 @@ glm::vec3 LerpAngles(glm::vec3 a, glm::vec3 b, float t) {
 }  // namespace
 
 bool BgController::IsPlaced(int index) {
-    return engine::Prefs::GetInt(UnlockKey(index), 0) == index;
+    return !economy::ForSale(economy::SavedValues::Store(), index);
 }
 
 engine::GameObject* BgController::Item(int index) const {
@@ -79,14 +79,7 @@ void BgController::Start() {
     currentWall = PrefsUtils::currentWall();
     currentInTable = PrefsUtils::currentInTable();
 
-    // A purchase the app closed on before its claim: the coins go back.
-    if (int paid = engine::Prefs::GetInt(kPaidKey, 0); paid > 0) {
-        engine::Log::Info("decoration: refunding " + std::to_string(paid) +
-                          " coins of an unclaimed purchase");
-        engine::Prefs::SetInt(kPaidKey, 0);
-        PrefsUtils::AddMoney(paid, "deco");
-    }
-
+    // (A purchase the app closed on before its claim was refunded by the start-up repair.)
     if (PrefsUtils::LastDecoration() < 0) return;
     for (int i = 0; i < kItemCount; ++i) {
         engine::GameObject* item = Item(i);
@@ -94,7 +87,7 @@ void BgController::Start() {
             engine::Log::Error("decoration: Upgrade has no item " + std::to_string(i));
             continue;
         }
-        const bool placed = IsPlaced(i);
+        const bool placed = economy::Recorded(economy::SavedValues::Store(), i);
         item->SetActive(placed);
         if (placed)
             if (auto* sc = Controller(item)) sc->ShowDecoretion();
@@ -102,10 +95,11 @@ void BgController::Start() {
 }
 
 void BgController::Update() {
-    if (Upgrade && PrefsUtils::LastDecoration() == Upgrade->ChildCount() - 1) full = true;
+    // From the records, not the count: a count that ran ahead would end the room an item short.
+    if (economy::RoomFull(economy::SavedValues::Store())) full = true;
 
     if (auto* b = buttonDeco ? buttonDeco->GetComponent<engine::Button>() : nullptr) {
-        if (PrefsUtils::Level() > 2 || PrefsUtils::Level1() > 2) {
+        if (economy::DecoratingOpen(economy::SavedValues::Store())) {
             if (!(MenuGame && MenuGame->activeSelf())) b->interactable = true;
             b->color = glm::vec4(1.f);
         } else {
@@ -186,13 +180,17 @@ void BgController::upGradeBG_click() {
     engine::GameObject* blocker = ChildOrNull(Icon(), 3);
     if (!IconPulsing() || (blocker && blocker->activeSelf())) return;
     if (!Upgrade) return;
-    if (PrefsUtils::LastDecoration() < Upgrade->ChildCount() - 1) {
+    if (!economy::RoomFull(economy::SavedValues::Store())) {
         const int selected = PrefsUtils::CurrenselectDeco();
         if (selected < 0 || selected >= kItemCount) {
             engine::Log::Error("decoration: the buy step needs a selected item, not " +
                                std::to_string(selected));
             return;
         }
+        const economy::SavedValues saved = economy::SavedValues::Store();
+        // Only the open gift's own item is free; an item placed already is never charged again.
+        const bool gift = selected == economy::GiftItem(saved);
+        if (!economy::Apply(economy::RoomBuy(saved, selected))) return;
         DisableDecoClaimDone();
         if (auto* sc = Controller(Item(selected))) sc->showMesh();
         if (auto* room = RoomView::Instance) {
@@ -201,11 +199,7 @@ void BgController::upGradeBG_click() {
             Show(panel, true);
             Show(panel_preview_Deco, false);
         }
-        const int free = PrefsUtils::Free();
-        if (free == 1 || free == 2) return;
-        const int price = PrefsUtils::CurrentPrice();
-        engine::Prefs::SetInt(kPaidKey, engine::Prefs::GetInt(kPaidKey, 0) + price);
-        PrefsUtils::AddMoney(-price, "deco");
+        if (gift) return;
     }
     ShowClaimControl();
 }
@@ -242,17 +236,22 @@ void BgController::_ClaimLv1() {
         engine::Log::Error("decoration: nothing to claim, the selection is " + std::to_string(selected));
         return;
     }
+    // The record, the placed count and the settled payment in one save. An item placed already
+    // is not placed again (what was held for it goes back); the panel closes either way.
+    const economy::SavedValues saved = economy::SavedValues::Store();
+    const bool placedAlready = economy::Recorded(saved, selected);
+    if (!economy::Apply(economy::RoomClaim(saved, selected)) || placedAlready) {
+        Show(panel, false);
+        return;
+    }
     Show(panel, false);
     Show(basedeco, true);
-    ++currentUnlock;
-    PrefsUtils::LastDecoration(currentUnlock);
+    currentUnlock = PrefsUtils::LastDecoration();
     if (auto* sc = Controller(item)) sc->Spawn();
     item->SetActive(true);
     engine::StartCoroutine(*this, waitspawn(item));
     if (LevelManager::Instance && LevelManager::Instance->tutTap)
         LevelManager::Instance->tutTap->SetActive(false);
-    engine::Prefs::SetInt(UnlockKey(selected), selected);
-    engine::Prefs::SetInt(kPaidKey, 0);
     if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
     // The markers guided this purchase; left on they would glow for the rest of the session.
     HideMarkers();
@@ -289,7 +288,7 @@ void BgController::WatchAdToUpgrade() {
         BgController* bg = self.Get();
         if (!bg || state != AD_REWARD_OK) return;
         bg->isWatch = true;
-        PrefsUtils::AddMoney(1000, "bonus");
+        economy::Apply(economy::Payout(economy::SavedValues::Store(), 1000, "bonus"));
         bg->ShowClaimControl();
     });
     if (started == 0)

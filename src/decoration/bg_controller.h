@@ -3,8 +3,9 @@
 // button's look in step with the money, runs the buy and claim steps, pays the rewarded-ad money
 // bonus and reopens the decoration preview after a paid claim.
 //
-// Coins spent in the buy step are never lost: the buy panel has no way out but its claim, and a
-// purchase the claim never saw (the app closed with the panel open) is refunded at the next start.
+// The buy and the claim are each one saved change (save/economy.h). Coins spent in the buy step are
+// never lost: the buy panel has no way out but its claim, and a purchase the claim never saw (the
+// app closed with the panel open) is refunded at the next start.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/single_instance.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "save/economy.h"
 
 namespace decant {
 
@@ -51,10 +53,10 @@ class BgController : public engine::SingleInstance<BgController> {
     // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
     engine::Signal<> Show_panel_deco_preview;
 
-    static constexpr int kItemCount = 16;
-    // The saved price of a purchase the claim has not placed yet (0: none).
-    static constexpr const char* kPaidKey = "deco_paid";
-    static std::string UnlockKey(int index) { return "unlocked_deco_" + std::to_string(index); }
+    static constexpr int kItemCount = economy::kItemCount;
+    static constexpr const char* kPaidKey = economy::kPaidKey;
+    static std::string UnlockKey(int index) { return economy::UnlockKey(index); }
+    // Not for sale: placed, or kept back for its gift.
     static bool IsPlaced(int index);
 
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "decoration/deco_preview_controller.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 
 namespace decant {
@@ -18,7 +19,7 @@ bool setidMesh::isunlock() const {
 
 void setidMesh::refresh() {
     PrefsUtils::CurrenselectDeco(id);
-    PrefsUtils::CurrentPrice(PrefsUtils::Price() + 155 * id);
+    PrefsUtils::CurrentPrice(economy::DecoPrice(economy::SavedValues::Store(), id));
     if (auto* p = DecoPreviewController::Instance) p->EnableButtonUpgrade();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/signal.h"
+
 namespace engine {
 
 class PrefStore {
@@ -73,6 +75,14 @@ class Prefs {
     // Runs fn once what was written so far is saved: at once, or when the open batch ends. Whoever
     // reports a change outside (a log line, a printed coin book) reports only what a kill keeps.
     static void WhenSaved(std::function<void()> fn);
+
+    // Told once when saving stops working for lack of space even after the store made room (the
+    // changes are kept in memory and saved once writing works): the player should hear of it.
+    static inline Signal<> saveFailed;
 };
+
+// Test seam: runs after each transaction a file store commits. A fault test ends the process there
+// to stop the game between two durable writes.
+void SetAfterCommitHook(std::function<void()> hook);
 
 }  // namespace engine

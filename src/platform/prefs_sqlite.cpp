@@ -4,8 +4,10 @@
 //               reused statements, each its own committed transaction (WAL, synchronous=FULL).
 //   Batches     writes between BeginBatch and EndBatch are committed in one transaction; a write
 //               of the value a key already holds writes nothing.
-//   Failures    a write that cannot be saved (disk full, file-size limit) is logged once, kept in
-//               the mirror and retried with the next write that succeeds.
+//   Failures    a write that cannot be saved (disk full, file-size limit) is tried again once the
+//               WAL is checkpointed and truncated (which gives its space back); if that fails too,
+//               it is logged once, told to the player once, kept in the mirror and saved with the
+//               next write that succeeds, or at the latest when the store closes.
 //   Opening     quick_check at open; a corrupt file is moved aside and a fresh one started; a file
 //               that is sound but cannot be written (read-only folder or file system, full disk)
 //               is read into a memory store without writing anything next to it.
@@ -30,6 +32,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite3";
+
+std::function<void()>& AfterCommit() {
+    static std::function<void()> hook;
+    return hook;
+}
+void Committed() {
+    if (auto& hook = AfterCommit()) hook();
+}
 
 enum class OpenFailure { None, Corrupt, Access };
 
@@ -144,6 +154,15 @@ class SqlitePrefStore final : public PrefStore {
 
     explicit SqlitePrefStore(fs::path path) : path_(std::move(path)) {}
     ~SqlitePrefStore() override {
+        // What could not be saved during play gets its last chance here, before the WAL goes.
+        if (!pending_.empty() && db_) {
+            if (FlushPendingMakingRoom() || ReopenAndFlush()) {
+                Log::Info("prefs: saved the changes that were waiting, at close");
+            } else {
+                Log::Error("prefs: " + std::to_string(pending_.size()) + " changes could not be saved to " +
+                           path_.string() + " before closing; they are lost");
+            }
+        }
         upsert_.reset();
         erase_.reset();
         db_.reset();
@@ -172,15 +191,7 @@ class SqlitePrefStore final : public PrefStore {
         std::set<std::string, std::less<>> keys;
         keys.swap(batch_);
         std::string error;
-        bool ok = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok) error = sqlite3_errmsg(db_.get());
-        for (auto it = keys.begin(); ok && it != keys.end(); ++it) ok = Write(*it, &error);
-        if (ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_.get());
-            ok = false;
-        }
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        const bool ok = WriteMakingRoom(keys, &error);
         if (!ok) {
             pending_.insert(keys.begin(), keys.end());
             ReportFailure(*keys.begin(), error);
@@ -208,9 +219,12 @@ class SqlitePrefStore final : public PrefStore {
         if (rc != SQLITE_OK) return Fail(raw, rc, "setting the WAL journal");
         if (mode != "wal")
             return {OpenFailure::Access, "the WAL journal is not available (journal_mode " + mode + ")"};
-        // FULL: the WAL is synced at every commit, so a returned write survives power loss.
+        // FULL: the WAL is synced at every commit, so a returned write survives power loss. A small
+        // WAL, checkpointed often and cut back after, never takes a nearly full disk for itself.
         rc = sqlite3_exec(raw,
                           "PRAGMA synchronous=FULL;"
+                          "PRAGMA wal_autocheckpoint=64;"
+                          "PRAGMA journal_size_limit=65536;"
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(raw, rc, "creating the prefs table");
@@ -245,9 +259,7 @@ class SqlitePrefStore final : public PrefStore {
             return true;
         }
         std::string error;
-        if (!Write(key, &error)) {
-            if (!sqlite3_get_autocommit(db_.get()))
-                sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!WriteMakingRoom(std::set<std::string, std::less<>>{std::string(key)}, &error)) {
             pending_.emplace(key);
             ReportFailure(key, error);
             return false;
@@ -257,11 +269,69 @@ class SqlitePrefStore final : public PrefStore {
     }
 
     void ReportFailure(std::string_view key, const std::string& error) {
-        if (!failing_)
+        if (!failing_) {
             Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + path_.string() + " (" +
                        error +
                        "); is the disk full? Changes are kept in memory and saved again once writing works");
-        failing_ = true;
+            failing_ = true;
+            Prefs::saveFailed.emit();
+        }
+    }
+
+    // One transaction over keys (their mirror state); false when it did not commit.
+    bool WriteAll(const std::set<std::string, std::less<>>& keys, std::string* error) {
+        bool ok = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) *error = sqlite3_errmsg(db_.get());
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) ok = Write(*it, error);
+        if (ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            *error = sqlite3_errmsg(db_.get());
+            ok = false;
+        }
+        if (!sqlite3_get_autocommit(db_.get()))
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (ok) Committed();
+        return ok;
+    }
+
+    // A WAL only grows until it is checkpointed and truncated: on a full disk that is where the
+    // space is, so a failed write moves the WAL into the file, truncates it and tries once more.
+    bool WriteMakingRoom(const std::set<std::string, std::less<>>& keys, std::string* error) {
+        if (WriteAll(keys, error)) return true;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            *error += std::string("; checkpoint: ") + sqlite3_errmsg(db_.get());
+            return false;
+        }
+        return WriteAll(keys, error);
+    }
+
+    // The last resort at close: closing moves the WAL into the file and removes it, which may free
+    // the space the waiting changes need; a fresh connection then writes them.
+    bool ReopenAndFlush() {
+        upsert_.reset();
+        erase_.reset();
+        db_.reset();
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) return false;
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, 1000);
+        if (sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        upsert_ = Prepare(raw, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &rc);
+        if (rc != SQLITE_OK) return false;
+        erase_ = Prepare(raw, "DELETE FROM prefs WHERE key = ?1", &rc);
+        if (rc != SQLITE_OK) return false;
+        return FlushPendingMakingRoom();
+    }
+
+    bool FlushPendingMakingRoom() {
+        std::string error;
+        if (!WriteMakingRoom(pending_, &error)) return false;
+        pending_.clear();
+        return true;
     }
 
     // After a write that worked: saves what earlier failures left behind.
@@ -276,14 +346,7 @@ class SqlitePrefStore final : public PrefStore {
 
     // In one transaction, so values saved together stay together.
     void FlushPending() {
-        if (pending_.empty()) return;
-        std::string error;
-        bool ok = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(*it, &error);
-        ok = ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        if (ok) pending_.clear();
+        if (!pending_.empty()) FlushPendingMakingRoom();
     }
 
     bool Write(std::string_view key, std::string* error) {
@@ -462,6 +525,10 @@ std::string CheckPrefStoreIntegrity(const std::string& dir) {
     }
     if (rc != SQLITE_DONE) return std::string("integrity_check: ") + sqlite3_errmsg(raw);
     return out;
+}
+
+void SetAfterCommitHook(std::function<void()> hook) {
+    AfterCommit() = std::move(hook);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/chest_panel_controller.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -107,7 +108,7 @@ void ChestController::CoinPrize() {
     if (image && !sprites.empty()) image->sprite = sprites[0];
     Place(image, {0.f, 27.f}, {100.f, 100.f});
     coinReward = engine::Random::Range(20, 50);
-    PrefsUtils::AddMoney(coinReward, "chest");
+    economy::Apply(economy::Payout(economy::SavedValues::Store(), coinReward, "chest"));
     if (text) {
         text->text = std::to_string(coinReward);
         Place(text, {0.f, -54.f}, text->size);
@@ -126,7 +127,7 @@ void ChestController::DecoPrize(int d) {
         Place(text, {0.f, -60.f}, text->size);
         text->gameObject().SetActive(true);
     }
-    engine::Prefs::SetInt(PrefsUtils::DecoKey(d), 1);
+    economy::Apply(economy::BadgePrize(economy::SavedValues::Store(), d));
     engine::Log::Info("chest: decoration icon " + std::to_string(d));
 }
 
@@ -165,8 +166,7 @@ engine::Routine ChestController::CoinBurst() {
 }
 
 void ChestController::SetTube(int id) {
-    if (PrefsUtils::TubeState(id) != 0) return;
-    PrefsUtils::PutTubeInUse(id);
+    economy::Apply(economy::SkinGift(economy::SavedValues::Store(), id));
 }
 
 }  // namespace decant

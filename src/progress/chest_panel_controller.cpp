@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "progress/chest_controller.h"
 #include "puzzle/game_manager.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -29,6 +30,8 @@ int MarkerReward() {
 
 void ChestPanelController::OnEnable() {
     if (GameManager::Instance) GameManager::Instance->IsWait(true);
+    // The full bar that earned this room starts again now that the room is open.
+    economy::Apply(economy::ExpSpent(economy::SavedValues::Store()));
     watchAdsCount = 0;
     engine::GameObject& room = gameObject();
     for (int i = 0; i < room.ChildCount(); ++i) room.Child(i).SetActive(false);

@@ -1,6 +1,7 @@
 #include "progress/complete_ui.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "ads/ads_helper.h"
@@ -12,6 +13,7 @@
 #include "progress/money_fx.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -36,7 +38,7 @@ int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
     if (fill) fill->fillAmount = static_cast<float>(p) / 100.f;
     if (view.exp) view.exp->text = Percent(p);
 
-    PrefsUtils::Exp(std::clamp(SaturatingAdd(g, p), 0, 100));
+    economy::Apply(economy::ExpGain(economy::SavedValues::Store(), g));
     int e = PrefsUtils::Exp();
 
     engine::Weak<engine::GameObject> fillObj(view.ChestFill);
@@ -53,10 +55,8 @@ int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
                                       .delay = animationDelay,
                                       .onComplete = [v, bonusDelayMs] { ShowExpBonus(v, bonusDelayMs); }});
 
-    if (e >= 100) {
-        if (view.exp) view.exp->text = "100%";
-        PrefsUtils::Exp(0);
-    }
+    // The full bar stays saved until its room opens, so a quit in between keeps the room.
+    if (e >= 100 && view.exp) view.exp->text = "100%";
     return e;
 }
 
@@ -94,7 +94,7 @@ void CompleteUI::OnEnable() {
         gm->winHeld = false;
     } else {
         getMoney = engine::Random::Range(50, 90);
-        PrefsUtils::AddMoney(getMoney, "win");
+        economy::Apply(economy::Payout(economy::SavedValues::Store(), getMoney, "win"));
     }
     if (money) money->text = std::to_string(getMoney);
     if (moneyFx) {
@@ -130,7 +130,9 @@ void CompleteUI::GetX3Money() {
             } else if (state == AD_REWARD_OK) {
                 CompleteUI* ui = self.Get();
                 if (!ui) return;
-                PrefsUtils::AddMoney(ui->getMoney * ui->xValue, "x4");
+                const int coins = static_cast<int>(std::clamp<long long>(
+                    static_cast<long long>(ui->getMoney) * ui->xValue, INT_MIN, INT_MAX));
+                economy::Apply(economy::Payout(economy::SavedValues::Store(), coins, "x4"));
                 if (ui->moneyFx) {
                     ui->moneyFx->SetActive(true);
                     if (auto* fx = ui->moneyFx->GetComponent<MoneyFx>()) fx->PlayFx2();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 
 namespace decant {
@@ -53,8 +54,7 @@ void Chest::RandomItem() {
 }
 
 void Chest::Claim() {
-    PrefsUtils::AddMoney(money, "chest");
-    PrefsUtils::Exp(0);
+    economy::Apply(economy::ChestClaim(economy::SavedValues::Store(), money));
     if (chestSpr) chestSpr->sprite = "Chest";
     if (mainMenu) mainMenu->SetActive(true);
     if (glassBonus) glassBonus->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "progress/complete_ui.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
@@ -61,21 +62,11 @@ void InfoChestUI::NextLevel() {
 
 void InfoChestUI::FreeDeco() {
     if (LevelManager::Instance) SetActive(LevelManager::Instance->tutTap, false);
-    auto atLevel = [](int n) { return PrefsUtils::Level() == n || PrefsUtils::Level1() == n; };
-    const int free = PrefsUtils::Free();
+    // A gift missed on an earlier screen is offered now, in order (save/economy.h).
     int k = -1;
-    if (atLevel(2) && free == 0) {
-        PrefsUtils::Free(1);
-        k = 0;
-    } else if (atLevel(3) && free == 1) {
-        PrefsUtils::Free(2);
-        k = 1;
-    } else if (free == 2) {
-        PrefsUtils::Free(3);
-    }
+    economy::Apply(economy::GiftOffer(economy::SavedValues::Store(), &k));
     if (k < 0) return;
 
-    PrefsUtils::CurrenselectDeco(k);
     // Without the room's decoration panel the player keeps the board; the item stays selected.
     if (!upgradeBGPanel) {
         engine::Log::Info("chests: gift decoration item " + std::to_string(k) + " waits for the room");

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "progress/money_fx.h"
 #include "progress/pack.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -48,23 +49,11 @@ void SetTab(engine::Button* tab, bool open, const char* icon) {
 }  // namespace
 
 int ShopUI::PriceOf(bool deco) {
-    // Held at the int limit: a saved count near it must not wrap to a negative price.
-    const long long count =
-        std::max(0, deco ? PrefsUtils::CountGetDecoRandom() : PrefsUtils::CountGetTubeRandom());
-    return static_cast<int>(std::min<long long>(3000 + 750 * count, INT_MAX));
+    return economy::ShopPrice(economy::SavedValues::Store(), deco);
 }
 
 std::vector<int> ShopUI::Candidates(bool deco) {
-    std::vector<int> ids;
-    if (deco) {
-        for (int id = 1; id <= kDecoIcons; ++id)
-            if (PrefsUtils::DecoState(id) == 0) ids.push_back(id);
-    } else {
-        // Skin 3 is never the prize.
-        for (int id : {1, 2, 4, 5, 6})
-            if (PrefsUtils::TubeState(id) == 0) ids.push_back(id);
-    }
-    return ids;
+    return economy::ShopCandidates(economy::SavedValues::Store(), deco);
 }
 
 void ShopUI::Awake() {
@@ -173,7 +162,7 @@ engine::Routine ShopUI::SoldOutNextFrame() {
 void ShopUI::SetTube(int id) {
     if (isDeco || PrefsUtils::TubeState(id) != 1) return;
     const int old = PrefsUtils::CurrentTubeId();
-    PrefsUtils::PutTubeInUse(id);
+    if (!economy::Apply(economy::SkinChoice(economy::SavedValues::Store(), id))) return;
     if (old >= 1 && old <= static_cast<int>(packs.size()) && packs[old - 1]) packs[old - 1]->Refresh();
     if (id <= static_cast<int>(packs.size()) && packs[id - 1]) packs[id - 1]->Refresh();
 }
@@ -188,17 +177,12 @@ void ShopUI::GetRandom() {
         isWaitRandom = false;
         return;
     }
-    // Saved before the animation: leaving mid-way keeps what was paid for.
-    PrefsUtils::AddMoney(-p, "shop");
-    if (isDeco)
-        PrefsUtils::CountGetDecoRandom(SaturatingAdd(PrefsUtils::CountGetDecoRandom(), 1));
-    else
-        PrefsUtils::CountGetTubeRandom(SaturatingAdd(PrefsUtils::CountGetTubeRandom(), 1));
     curUnLock = lstLock[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lstLock.size())))];
-    if (isDeco)
-        engine::Prefs::SetInt(PrefsUtils::DecoKey(curUnLock), 1);
-    else
-        PrefsUtils::PutTubeInUse(curUnLock);
+    // Paid, counted and owned in one save, before the animation: leaving mid-way keeps the prize.
+    if (!economy::Apply(economy::ShopUnlock(economy::SavedValues::Store(), isDeco, curUnLock))) {
+        isWaitRandom = false;
+        return;
+    }
     engine::StartCoroutine(*this, RandomRoutine());
     FIRhelper::logEvent("random_glass");
     CheckFullDeco();
@@ -251,7 +235,7 @@ void ShopUI::GetMoney() {
             if (state == AD_CLOSE) {
                 if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
             } else if (state == AD_REWARD_OK) {
-                PrefsUtils::AddMoney(kFreeCoins, "shopvideo");
+                economy::Apply(economy::Payout(economy::SavedValues::Store(), kFreeCoins, "shopvideo"));
                 ShopUI* shop = self.Get();
                 if (!shop) return;
                 shop->CheckPriceRandom();

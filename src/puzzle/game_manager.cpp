@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "puzzle/level_manager.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -139,6 +140,7 @@ void GameManager::Awake() {
     // The first tube skin and the first decoration icon are owned from the start.
     PrefsUtils::SeedOwnershipKeys();
     PrefsUtils::RepairLevelCounters();
+    PrefsUtils::RepairEconomy();
 }
 
 void GameManager::Start() {

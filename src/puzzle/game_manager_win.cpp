@@ -7,6 +7,7 @@
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/par.h"
+#include "save/economy.h"
 #include "save/play_records.h"
 #include "save/prefs_utils.h"
 
@@ -26,21 +27,23 @@ void GameManager::PayWin() {
             w.improved = PlayRecords::RecordWin(mode, level, w.stars, w.pours);
             PrefsUtils::AdvanceCurrentLevel();
             winCoins = engine::Random::Range(50, 90);
-            PrefsUtils::AddMoney(winCoins, "win");
+            economy::Apply(economy::Payout(economy::SavedValues::Store(), winCoins, "win"));
             break;
         }
         case BoardKind::Replay:
             w.improved = PlayRecords::RecordWin(mode, board.level, w.stars, w.pours);
             w.paysExperience = w.improved;
             winCoins = w.improved ? engine::Random::Range(50, 90) : 0;
-            if (winCoins > 0) PrefsUtils::AddMoney(winCoins, "replay");
+            if (winCoins > 0)
+                economy::Apply(economy::Payout(economy::SavedValues::Store(), winCoins, "replay"));
             break;
         case BoardKind::Daily:
             PlayRecords::AddPours(w.pours);
             w.improved = PlayRecords::RecordDailyWin(board.date);
             w.paysExperience = w.improved;
             winCoins = w.improved ? kDailyCoins : 0;
-            if (winCoins > 0) PrefsUtils::AddMoney(winCoins, "daily");
+            if (winCoins > 0)
+                economy::Apply(economy::Payout(economy::SavedValues::Store(), winCoins, "daily"));
             break;
     }
     winHeld = true;

@@ -1,10 +1,12 @@
 #include "save/prefs_utils.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "save/economy.h"
 #include "save/level_files.h"
 
 namespace decant {
@@ -165,6 +167,7 @@ int PrefsUtils::DecoState(int id) {
 }
 
 void PrefsUtils::PutTubeInUse(int id) {
+    Prefs::Batch together;
     Prefs::SetInt(TubeKey(CurrentTubeId()), 1);
     Prefs::SetInt(TubeKey(id), 2);
     CurrentTubeId(id);
@@ -209,6 +212,13 @@ void PrefsUtils::RepairLevelCounters() {
         Prefs::SetInt(c.fileKey, chosen);
         PreLevel(chosen);
     }
+}
+
+void PrefsUtils::RepairEconomy() {
+    std::vector<std::string> warnings;
+    const economy::Change mend = economy::RepairSave(economy::SavedValues::Store(), &warnings);
+    for (const auto& w : warnings) engine::Log::Warning("PrefsUtils: " + w);
+    if (!mend.Writes().empty()) economy::Apply(mend);
 }
 
 }  // namespace decant

@@ -120,6 +120,10 @@ class PrefsUtils {
     // shown number while that has a file, else a random earlier level), and a shown number below 1
     // to 1. Each repair is logged.
     static void RepairLevelCounters();
+    // The economy's invariants (room records and count, the skin in use, unlock counters, the
+    // unclaimed room payment, experience, prices and states in range), mended in one transaction
+    // with one warning each.
+    static void RepairEconomy();
 };
 
 }  // namespace decant

@@ -14,6 +14,7 @@
 #include "puzzle/character.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
@@ -156,18 +157,8 @@ void UIManager::ShowRate() {
 void UIManager::FreeDeco() {
     if (LevelManager::Instance && LevelManager::Instance->tutTap)
         LevelManager::Instance->tutTap->SetActive(false);
-    int free = PrefsUtils::Free();
-    auto atLevel = [](int n) { return PrefsUtils::Level() == n || PrefsUtils::Level1() == n; };
     int offer = -1;
-    if (atLevel(2) && free == 0) {
-        PrefsUtils::Free(1);
-        offer = 0;
-    } else if (atLevel(3) && free == 1) {
-        PrefsUtils::Free(2);
-        offer = 1;
-    } else if (free == 2) {
-        PrefsUtils::Free(3);
-    }
+    economy::Apply(economy::GiftOffer(economy::SavedValues::Store(), &offer));
     if (offer < 0) return;
 
     GiveDecoItem(offer);

@@ -11,6 +11,7 @@
 #include "app/game_scene.h"
 #include "common/test_env.h"
 #include "platform/prefs.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 
 namespace {
@@ -40,12 +41,17 @@ class BotShopRun : public ::testing::Test {
             if (l.ends_with(" shop")) out.push_back(l);
         return out;
     }
+    // The room's records of the first n items, and its count.
+    static void Place(int n) {
+        for (int i = 0; i < n; ++i) engine::Prefs::SetInt(decant::economy::UnlockKey(i), i);
+        PrefsUtils::LastDecoration(n - 1);
+    }
     testenv::TestEnv env;
     bool won = false;
 };
 
 TEST_F(BotShopRun, WithTheRoomFullItBuysWhatTheCoinsPayForThenPlaysOn) {
-    PrefsUtils::LastDecoration(15);
+    Place(16);
     engine::Prefs::SetInt("Money", 20000);
     auto lines = Play(2);
     ASSERT_TRUE(won);
@@ -70,7 +76,7 @@ TEST_F(BotShopRun, WithTheRoomFullItBuysWhatTheCoinsPayForThenPlaysOn) {
 }
 
 TEST_F(BotShopRun, BeforeTheRoomIsFullTheCoinsStay) {
-    PrefsUtils::LastDecoration(14);
+    Place(15);
     engine::Prefs::SetInt("Money", 20000);
     auto lines = Play(1);
     ASSERT_TRUE(won);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folder_lock.h"
+#include "platform/prefs.h"
 #include "platform/resources.h"
 #include "subprocess.h"
 
@@ -193,7 +194,9 @@ TEST(DataFolder, AFileSizeLimitTakesTheFullDiskPath) {
         RunSpec({apptest::GameBinary(), "--data-dir", data, "--headless", "--autoplay", "4"}, largest));
     EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("is the disk full?"), std::string::npos) << r.out;
+    // The store makes room by truncating its WAL, so the wins are saved all the same.
+    auto store = engine::OpenPrefStore(data);
+    EXPECT_EQ(store->GetInt("CurrentLevel", 1), 5) << r.out;
 }
 
 // Without HOME the save goes below the account's home directory, never the current folder.

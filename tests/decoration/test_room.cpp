@@ -50,9 +50,10 @@ TEST_P(GridOpens, OnThePageOfTheFirstItemToPlaceWithItsPrice) {
 INSTANTIATE_TEST_SUITE_P(
     Room, GridOpens,
     ::testing::Values(
-        // Item 0 counts as placed without its record; cell 1 (slot 1) gives way to cell 2 (slot 2).
-        GridCase{"FreshSave", {}, 2, 0}, GridCase{"ItemZeroPlaced", {0}, 2, 0},
-        GridCase{"GiftsPlaced", {0, 1}, 2, 0},
+        // Gifts over and never placed: item 0 is for sale like any other, not shown as owned.
+        GridCase{"GiftsLost", {}, 0, 0},
+        // Cell 1 (slot 1) gives way to cell 2 (slot 2).
+        GridCase{"ItemZeroPlaced", {0}, 2, 0}, GridCase{"GiftsPlaced", {0, 1}, 2, 0},
         // With cell 2 placed, the next slot-2 cell replaces cell 1, even on a later page.
         GridCase{"SlotTwoTaken", {0, 2}, 6, 1}, GridCase{"OnlyCellOneLeftOnItsPage", {0, 2, 6, 10, 14}, 1, 0},
         GridCase{"FirstPageFull", {0, 1, 2, 3}, 4, 1}, GridCase{"SecondPageSlotTwo", {0, 1, 2, 3, 4}, 6, 1},

@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "progress/chest_fixture.h"
 #include "puzzle/character.h"
+#include "save/economy.h"
 #include "shell/camera_transition.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST_F(ChestProgress, AFullBarHidesNextAndOpensTheRoomOnceTheBarHasFilled) {
     Enter();
     WinAndNext();
     EXPECT_EQ(Percent().text, "100%");
-    EXPECT_EQ(PrefsUtils::Exp(), 0);
+    // Saved full until the room it earned opens: a quit in between keeps the room.
+    EXPECT_EQ(PrefsUtils::Exp(), 100);
     EXPECT_FALSE(Shown("Btn_ChestNext"));
     // 0.35 s delay + 0.75 s of filling + 0.8 s: the screen closes by itself.
     Seconds(1.7f);
@@ -52,6 +54,7 @@ TEST_F(ChestProgress, AFullBarHidesNextAndOpensTheRoomOnceTheBarHasFilled) {
     EXPECT_FLOAT_EQ(Fill(), 1.f);
     ASSERT_TRUE(Until([&] { return !Obj("ChestProgress").activeSelf(); }, 0.5f));
     EXPECT_TRUE(Obj("KeyChests").activeSelf());
+    EXPECT_EQ(PrefsUtils::Exp(), 0);
 }
 
 TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
@@ -66,8 +69,9 @@ TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
             ASSERT_TRUE(Until([&] { return !Gm().IsWait(); }));
         }
     }
-    EXPECT_EQ(PrefsUtils::Exp(), 0);
+    EXPECT_EQ(PrefsUtils::Exp(), 100);
     EXPECT_TRUE(Until([&] { return Obj("KeyChests").activeSelf(); }, 3.f));
+    EXPECT_EQ(PrefsUtils::Exp(), 0);
 }
 
 TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
@@ -96,6 +100,7 @@ struct GiftCase {
     int freeBefore;
     int freeAfter;
     int offered;  // -1: none
+    int claimed;  // gift items 0.. claimed - 1 are in the room
 };
 
 class GiftItems : public chesttest::ChestScene, public ::testing::WithParamInterface<GiftCase> {};
@@ -106,6 +111,7 @@ TEST_P(GiftItems, TheNextAfterLevelsTwoAndThreeOffersTheGiftItems) {
     PrefsUtils::CurrentLevel2(c.levelBefore);
     PrefsUtils::Free(c.freeBefore);
     PrefsUtils::CurrenselectDeco(7);
+    for (int i = 0; i < c.claimed; ++i) engine::Prefs::SetInt(decant::economy::UnlockKey(i), i);
     Enter();
     WinAndNext();
     // Stand-ins for the room's decoration panel and its entry.
@@ -131,12 +137,16 @@ TEST_P(GiftItems, TheNextAfterLevelsTwoAndThreeOffersTheGiftItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, GiftItems,
-                         ::testing::Values(GiftCase{1, 0, 1, 0},    // first play: item 0
-                                           GiftCase{2, 1, 2, 1},    // the next win: item 1
-                                           GiftCase{3, 2, 3, -1},   // the one after: state 3 only
-                                           GiftCase{1, 1, 1, -1},   // level 2 with the state already 1
-                                           GiftCase{2, 0, 0, -1},   // level 3 with state 0: nothing
-                                           GiftCase{5, 3, 3, -1}),  // done: stays 3
+                         ::testing::Values(GiftCase{1, 0, 1, 0, 0},    // first play: item 0
+                                           GiftCase{2, 1, 2, 1, 1},    // the next win: item 1
+                                           GiftCase{3, 2, 3, -1, 2},   // the one after: state 3 only
+                                           GiftCase{1, 1, 1, -1, 1},   // level 2 with the state already 1
+                                           GiftCase{2, 0, 1, 0, 0},    // level 2's gift missed: now
+                                           GiftCase{6, 1, 1, 0, 0},    // item 0 offered, never claimed
+                                           GiftCase{6, 2, 2, 1, 1},    // item 1 offered, never claimed
+                                           GiftCase{6, 1, 2, 1, 1},    // late, in order: item 1 next
+                                           GiftCase{2, 1, 2, -1, 2},   // item 1 placed: not twice
+                                           GiftCase{5, 3, 3, -1, 2}),  // done: stays 3
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ChestProgress, FirstPlayWalksTheGiftStateZeroOneTwoThree) {

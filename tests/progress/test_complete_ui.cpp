@@ -319,7 +319,7 @@ TEST_F(Pieces, ExperienceFillsOnEveryFifthRunAndOpensTheBonusAfterTheAnimation) 
     const int before = PrefsUtils::Exp();
     ui.GetExp();
     EXPECT_EQ(label.text, "100%") << "a full bar shows 100% at once";
-    EXPECT_EQ(PrefsUtils::Exp(), 0);
+    EXPECT_EQ(PrefsUtils::Exp(), 100) << "a full bar is saved full until its room opens";
     // Animation after 0.5 s for 0.75 s, then the bonus 500 ms later.
     Frames(static_cast<int>(0.4f / shelltest::kFrame));
     EXPECT_NEAR(fill.fillAmount, before / 100.f, 1e-6f) << "the bar waits for its delay";

@@ -15,6 +15,7 @@
 #include "decoration/set_controller.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
@@ -141,7 +142,7 @@ Grid BuildGrid(engine::GameObject& sheet) {
         // Under the cell: the model may reach the cell's edges.
         auto& price = Text(b.gameObject(), "Price",
                            {.anchor = {0.5f, 0.f}, .offset = {0.f, -13.f}, .size = {110.f, 22.f}},
-                           std::to_string(PrefsUtils::Price() + 155 * k), 19.f, kInk);
+                           std::to_string(economy::DecoPrice(economy::SavedValues::Store(), k)), 19.f, kInk);
         auto& tick = Sprite(b.gameObject(), "Tick",
                             {.anchor = {1.f, 1.f}, .offset = {-20.f, -20.f}, .size = {40.f, 40.f}}, "tick");
         auto& owned = b.gameObject().AddComponent<OwnedMark>();

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "ads/ads_helper.h"
+#include "app/scene/save_warning.h"
 #include "app/scene/screens.h"
 #include "backend/game_helper.h"
 #include "decoration/bg_controller.h"
+#include "platform/prefs.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
 #include "progress/info_chest_ui.h"
@@ -75,6 +77,10 @@ void RulesOnFirstLevel(bool playable) {
     if (playable && RulesCard::Instance) RulesCard::Instance->LevelShown();
 }
 
+void ShowSaveWarning() {
+    if (SaveWarning::Instance) SaveWarning::Instance->Show();
+}
+
 }  // namespace
 
 void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
@@ -106,6 +112,9 @@ void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     auto& held = scene.CreateObject("SceneConnections").AddComponent<SceneConnections>().held;
     held.emplace_back(GameHelper::showFull, ShowAppOpenInterstitial);
     held.emplace_back(GameHelper::loadFull, LoadAppOpenInterstitial);
+    // platform -> app: saving stopped for lack of space
+    BuildSaveWarning(scene);
+    held.emplace_back(engine::Prefs::saveFailed, ShowSaveWarning);
 }
 
 }  // namespace decant
