@@ -28,7 +28,7 @@ class KeyChests : public chesttest::ChestScene {
             EXPECT_EQ(sprite.rfind("deco_", 0), 0u) << sprite;
             const int d = std::stoi(sprite.substr(5));
             EXPECT_EQ(engine::Prefs::GetInt("Deco_" + std::to_string(d), 0), 1);
-            EXPECT_EQ(PrizeImage(i).size, glm::vec2(148.f, 148.f));
+            EXPECT_EQ(PrizeImage(i).size, glm::vec2(110.f, 110.f));
             return d;
         }
         EXPECT_EQ(PrizeImage(i).sprite, "Money");

@@ -62,17 +62,20 @@ class AdCardView : public engine::Behaviour {
             bannerStrip->pivot = {0.5f, top ? 1.f : 0.f};
             bannerStrip->size = {engine::kReferenceWidth, height};
         }
-        // The screens shrink away from the strip, so no button of theirs lies under it.
+        // The standard strip's place at the top is kept free from the start, so the screens do not
+        // jump when it arrives a moment in (or never, without fill); a banner of another size or
+        // at the bottom makes the screens shrink away from it instead.
         if (!gameCanvas) return;
-        gameCanvas->stretch = !b.visible;
-        if (b.visible) {
-            const float k = gameCanvas->Scale();
-            const float w = static_cast<float>(scene().ScreenWidth()) / k;
-            const float h = static_cast<float>(scene().ScreenHeight()) / k;
-            gameCanvas->anchor = gameCanvas->pivot = {0.5f, top ? 0.f : 1.f};
-            gameCanvas->offset = {0.f, 0.f};
-            gameCanvas->size = {w, std::max(h - height, 0.f)};
-        }
+        const bool reserved = !b.visible || (top && height <= kStrip);
+        const float band = reserved ? kStrip : height;
+        const bool atTop = reserved || top;
+        const float k = gameCanvas->Scale();
+        const float w = static_cast<float>(scene().ScreenWidth()) / k;
+        const float h = static_cast<float>(scene().ScreenHeight()) / k;
+        gameCanvas->stretch = false;
+        gameCanvas->anchor = gameCanvas->pivot = {0.5f, atTop ? 0.f : 1.f};
+        gameCanvas->offset = {0.f, 0.f};
+        gameCanvas->size = {w, std::max(h - band, 0.f)};
     }
 
     static constexpr float kStrip = 64.f;
@@ -149,6 +152,7 @@ void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
     view.bannerText = &Text(strip.gameObject(), "Text", {.size = {500.f, 50.f}}, "decant · house banner",
                             24.f, kInk, false);
     strip.gameObject().SetActive(false);
+    view.Update();  // the banner's band is kept from the first frame on
 }
 
 }  // namespace decant

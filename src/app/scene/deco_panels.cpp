@@ -156,7 +156,7 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     // The decorate button: child 0 the icon (its children: caption, price, money, blocker);
     // child 1 the watch-ad button, shown while money is short.
     auto& dec = SpriteButton(s, "Btn_Decorate",
-                             {.anchor = {0.5f, 0.f}, .offset = {-60.f, 70.f}, .size = {300.f, 84.f}},
+                             {.anchor = {0.5f, 0.f}, .offset = {-60.f, 62.f}, .size = {300.f, 84.f}},
                              "button_orange");
     d.decorate = &dec;
     auto& icon = Sprite(dec.gameObject(), "Icon",
@@ -251,7 +251,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (out.homeView) {
         // Beside the mode buttons, clear of where the board stands.
         auto& b = SpriteButton(*out.homeView, "Btn_DecoMode",
-                               {.anchor = {1.f, 0.f}, .offset = {-40.f, 200.f}, .size = {72.f, 72.f}},
+                               {.anchor = {1.f, 0.f}, .offset = {-52.f, 370.f}, .size = {72.f, 72.f}},
                                "button_orange", "bt_decorate", 0.66f);
         Text(b.gameObject(), "Caption",
              {.anchor = {0.5f, 0.f}, .offset = {0.f, -14.f}, .size = {100.f, 26.f}}, "Room", 22.f);

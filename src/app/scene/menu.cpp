@@ -28,7 +28,7 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
         Panel(g, "MenuPanel", {.size = {440.f, 650.f}}, {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
     panel.raycastTarget = true;
     auto& p = panel.gameObject();
-    Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {400.f, 60.f}}, "Settings", 46.f,
+    Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {320.f, 60.f}}, "Settings", 46.f,
          kInk);
     auto& close = SpriteButton(p, "Btn_CloseMenu",
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},

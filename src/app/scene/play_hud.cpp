@@ -1,5 +1,6 @@
 // The play screen's head-up display: back to the room, level title, coin counter, menu, and the
 // restart, skip (for a video) and shop commands along the bottom.
+#include "app/scene/row_layout.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
 
@@ -12,8 +13,8 @@ engine::Button& Command(engine::GameObject& parent, const char* name, float x, c
     auto& b =
         SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 104.f}, .size = {110.f, 110.f}},
                      sprite, icon, 0.55f);
-    // Under the button, clear of its lower edge.
-    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -22.f}, .size = {150.f, 32.f}},
+    // Under the button, clear of its lower edge, no wider than the bar gives each command.
+    Text(b.gameObject(), "Caption", {.anchor = {0.5f, 0.f}, .offset = {0.f, -22.f}, .size = {130.f, 32.f}},
          caption, 24.f);
     return b;
 }
@@ -41,11 +42,15 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
     s.noLevel = &noLevel.gameObject();
     s.noLevel->SetActive(false);
 
-    s.restartButton = &Command(g, "Btn_Restart", -150.f, "button_orange", "icon_restart", "Restart");
-    s.skipButton = &Command(g, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
+    // The commands along the bottom, spaced by the bar: a new one is one more child of it.
+    auto& bar = Stretch(g, "BottomBar");
+    bar.gameObject().AddComponent<RowLayout>();
+    engine::GameObject& cmds = bar.gameObject();
+    s.restartButton = &Command(cmds, "Btn_Restart", -150.f, "button_orange", "icon_restart", "Restart");
+    s.skipButton = &Command(cmds, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
     Sprite(s.skipButton->gameObject(), "Video",
            {.anchor = {1.f, 1.f}, .offset = {-6.f, -6.f}, .size = {46.f, 46.f}}, "badge_video");
-    s.shopButton = &Command(g, "Btn_Shop", 150.f, "button_pink", "icon_shop", "Shop");
+    s.shopButton = &Command(cmds, "Btn_Shop", 150.f, "button_pink", "icon_shop", "Shop");
 }
 
 }  // namespace decant
