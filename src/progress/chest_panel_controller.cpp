@@ -127,7 +127,8 @@ void ChestPanelController::WatchAdToGetMoreKeys() {
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<ChestPanelController> self(this);
     const int started = AdsHelper::Instance->showGift([self](AD_State state) {
-        if (state == AD_CLOSE) {
+        // A show that failed sends no close: the music stopped for it comes back all the same.
+        if (state == AD_CLOSE || state == AD_SHOW_FAIL) {
             if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
         } else if (state == AD_REWARD_OK) {
             ChestPanelController* room = self.Get();

@@ -8,6 +8,11 @@ void ButtonAds::Start() {
     btn = GetComponent<engine::Button>();
 }
 
+void ButtonAds::OnEnable() {
+    if (!btn) btn = GetComponent<engine::Button>();
+    Update();
+}
+
 void ButtonAds::Update() {
     if (btn) btn->interactable = AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true);
 }

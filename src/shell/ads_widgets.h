@@ -11,6 +11,7 @@ class ButtonAds : public engine::Behaviour {
   public:
     engine::Button* btn = nullptr;  // its own button, taken at start
     void Start() override;
+    void OnEnable() override;  // right from the frame it shows, not one frame later
     void Update() override;
 };
 

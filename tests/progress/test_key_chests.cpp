@@ -7,6 +7,7 @@
 #include "backend/player_prefs_util.h"
 #include "platform/prefs.h"
 #include "progress/chest_fixture.h"
+#include "sound/sound_manager.h"
 
 namespace {
 using decant::PrefsUtils;
@@ -141,7 +142,8 @@ TEST_F(KeyChests, KeyIconsAndButtonsAfterThreeAndSixKeys) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), 1);
 }
 
-// What the get-more-keys press does when the video is missing or closed early.
+// What the get-more-keys press does when the video is missing (the button takes no press, so not
+// even its analytics event is sent) or closed early.
 struct VideoCase {
     bool fill;
     bool rewardFails;
@@ -155,14 +157,16 @@ TEST_P(MoreKeys, NoKeysWithoutAFinishedVideo) {
     ReachRoom();
     for (int i = 0; i < 3; ++i) Open(i);
     testenv::TestEnv::AdsNow(c.fill, c.rewardFails);
-    ASSERT_TRUE(Press("Btn_GetMoreKeys"));
+    Seconds(0.1f);  // the button follows the video's readiness frame by frame
+    EXPECT_EQ(scene->Find("Btn_GetMoreKeys")->GetComponent<engine::Button>()->interactable, c.fill);
+    Press("Btn_GetMoreKeys");
     Seconds(0.5f);
     EXPECT_EQ(Room().currentkey, 0);
     EXPECT_EQ(Room().watchAdsCount, 0);
     EXPECT_TRUE(Shown("Btn_GetMoreKeys"));
     EXPECT_EQ(decant::AnalyticCommonParam::countGiftGetMoreKey(), c.startedCount);
     const auto e = Events();
-    EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), 1);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), c.fill ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, MoreKeys,
@@ -300,6 +304,23 @@ TEST_F(KeyChests, SetTubePutsOnlyAnUnownedSkinInUse) {
         EXPECT_EQ(PrefsUtils::CurrentTubeId(), c.current) << c.state;
         EXPECT_EQ(engine::Prefs::GetInt("Tube_1", -1), c.current == 5 ? 1 : 2) << c.state;
     }
+}
+
+// The video's show fails after the press: it never opens, so it never closes; the music the press
+// stopped comes back all the same.
+TEST_F(KeyChests, MusicReturnsAfterAFailedMoreKeysVideo) {
+    ReachRoom();
+    for (int i = 0; i < 3; ++i) Open(i);
+    engine::LocalAdSettings failing = testenv::TestEnv::TestAds(true, false);
+    failing.showFailRate = 1.0;
+    engine::Ads::UpdateLocalSettings(failing);
+    Seconds(0.2f);
+    ASSERT_TRUE(Press("Btn_GetMoreKeys"));
+    engine::AudioSource* music = decant::SoundManager::Instance->audioSource;
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(Until([&] { return music->volume() > 0.f; }, 2.f))
+        << "the music stays off after the failed show";
+    EXPECT_EQ(Room().currentkey, 0);
 }
 
 }  // namespace

@@ -296,18 +296,20 @@ TEST_F(Shop, AVideosThousandCoinsTurnTheButtonFromGreyToNormalAtOnce) {
     Enter();
     Open();
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
-    // No video to show: no coins.
-    ASSERT_TRUE(Press("Btn_ShopFreeCoins"));
+    // No video to show: the button takes no press, no coins.
+    EXPECT_FALSE(Btn("Btn_ShopFreeCoins").interactable);
+    Press("Btn_ShopFreeCoins");
     Frames(5);
     EXPECT_EQ(PrefsUtils::Money(), 2500);
     testenv::TestEnv::AdsNow(true);
+    Frames(2);
     ASSERT_TRUE(Press("Btn_ShopFreeCoins"));
     ASSERT_TRUE(Until([] { return PrefsUtils::Money() == 3500; }, 1.f));
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "unlock_random");
     EXPECT_EQ(CoinSprite(), "Money");
     EXPECT_TRUE(Obj("ShopCoinFx").activeSelf());
     auto e = Events();
-    EXPECT_EQ(std::count(e.begin(), e.end(), "click_get_money_in_shop"), 2);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "click_get_money_in_shop"), 1);
     // A video closed early pays nothing.
     testenv::TestEnv::AdsNow(true, true);
     ASSERT_TRUE(Press("Btn_ShopFreeCoins"));

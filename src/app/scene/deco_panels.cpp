@@ -8,6 +8,7 @@
 #include "app/scene/panel_models.h"
 #include "app/scene/room_items.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
 #include "decoration/option_grid.h"
@@ -173,11 +174,12 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     blocker.gameObject().SetActive(false);
     auto& ad =
         SpriteButton(dec.gameObject(), "Btn_WatchAdUpgrade",
-                     {.anchor = {1.f, 0.5f}, .offset = {100.f, 0.f}, .size = {170.f, 84.f}}, "button_pink");
+                     {.anchor = {1.f, 0.5f}, .offset = {90.f, 0.f}, .size = {170.f, 84.f}}, "button_pink");
     Sprite(ad.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {34.f, 0.f}, .size = {44.f, 44.f}},
            "icon_video");
     Text(ad.gameObject(), "Caption", {.anchor = {0.5f, 0.5f}, .offset = {22.f, 0.f}, .size = {110.f, 40.f}},
          "+1000", 28.f);
+    ad.gameObject().AddComponent<ButtonAds>();
     ad.gameObject().SetActive(false);
     d.watchAd = &ad;
     mode.gameObject().SetActive(false);

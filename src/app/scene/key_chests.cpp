@@ -8,6 +8,7 @@
 #include "app/assets/assets.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "progress/chest_controller.h"
@@ -234,6 +235,7 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     Sprite(more.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {44.f, 0.f}, .size = {48.f, 48.f}},
            "icon_video");
     Text(more.gameObject(), "Caption", {.size = {170.f, 56.f}}, "+3 keys", 36.f);
+    more.gameObject().AddComponent<ButtonAds>();
     Sprite(more.gameObject(), "Key", {.anchor = {1.f, 0.5f}, .offset = {-46.f, 0.f}, .size = {46.f, 46.f}},
            "key");
     auto& cont =

@@ -3,6 +3,7 @@
 #include "app/scene/row_layout.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 
 namespace decant {
 using namespace uikit;
@@ -50,6 +51,8 @@ void BuildPlayHud(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) {
     s.skipButton = &Command(cmds, "Btn_Skip", 0.f, "button_green", "icon_skip", "Skip");
     Sprite(s.skipButton->gameObject(), "Video",
            {.anchor = {1.f, 1.f}, .offset = {-6.f, -6.f}, .size = {46.f, 46.f}}, "badge_video");
+    // A video button takes presses only while a video is ready.
+    s.skipButton->gameObject().AddComponent<ButtonAds>();
     s.shopButton = &Command(cmds, "Btn_Shop", 150.f, "button_pink", "icon_shop", "Shop");
 }
 
