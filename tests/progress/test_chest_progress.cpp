@@ -70,7 +70,7 @@ TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
     EXPECT_TRUE(Until([&] { return Obj("KeyChests").activeSelf(); }, 3.f));
 }
 
-TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
+TEST_F(ChestProgress, NextGreetsAndGivesTheBoardBackWithoutLoadingTheLevelAgain) {
     PrefsUtils::Free(3);  // the gift items were given: Next goes straight back to the board
     Enter();
     WinAndNext();
@@ -82,7 +82,7 @@ TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
     EXPECT_FALSE(Obj("ChestProgress").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
     EXPECT_FALSE(Gm().IsWait());
-    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads) << "the win panel's Next loaded it already";
     EXPECT_EQ(PrefsUtils::Level1(), 2);
     if (anim) {
         ASSERT_GT(anim->TriggerHistory().size(), triggers);

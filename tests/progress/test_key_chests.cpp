@@ -323,4 +323,37 @@ TEST_F(KeyChests, MusicReturnsAfterAFailedMoreKeysVideo) {
     EXPECT_EQ(Room().currentkey, 0);
 }
 
+// A win loads the next level once and sends its "play_lv" once, whichever screens follow the win
+// panel's Next: the chest progress screen, or the key-chest room and its Continue.
+TEST_F(KeyChests, TheNextLevelLoadsOnceThroughTheChestScreens) {
+    const int before = decant::PrefsUtils::CurrentModeLevel();
+    const uint64_t loads = refs.levelManager->LoadCount();
+    ReachRoom();
+    const int next = decant::PrefsUtils::CurrentModeLevel();
+    EXPECT_NE(next, before);
+    for (int i = 0; i < 3; ++i) Open(i);
+    Seconds(2.5f);
+    ASSERT_TRUE(Press("Btn_Continue"));
+    Seconds(1.f);
+    // The entry's load, then the win panel's Next: nothing more; and the board takes taps.
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 2);
+    EXPECT_FALSE(Gm().IsWait());
+    EXPECT_TRUE(Gm().BoardRefusal().empty()) << Gm().BoardRefusal();
+    const auto e = Events();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "play_lv" + std::to_string(next)), 1);
+}
+
+TEST_F(KeyChests, TheNextLevelLoadsOnceThroughTheChestProgressScreen) {
+    Enter();
+    const uint64_t loads = refs.levelManager->LoadCount();
+    WinAndNext();
+    const int next = decant::PrefsUtils::CurrentModeLevel();
+    ASSERT_TRUE(Until([&] { return Shown("Btn_ChestNext"); }, 5.f));
+    ASSERT_TRUE(Press("Btn_ChestNext"));
+    Seconds(1.f);
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
+    const auto e = Events();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "play_lv" + std::to_string(next)), 1);
+}
+
 }  // namespace
