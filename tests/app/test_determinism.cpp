@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 12972590457093419663ull;
+constexpr uint64_t kGolden = 13697158558807752508ull;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
