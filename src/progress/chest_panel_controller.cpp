@@ -107,10 +107,19 @@ engine::Routine ChestPanelController::ContinueLater() {
 
 void ChestPanelController::UpdateDisplayPanelChest() {
     if (currentkey != 0) return;
+    // The last key's chest shows its prize when its opening ends: the way on comes no sooner, so
+    // a quick tap cannot hide a prize unseen.
+    engine::StartCoroutine(*this, ChoicesAfterPrize());
+}
+
+engine::Routine ChestPanelController::ChoicesAfterPrize() {
+    constexpr float kOpeningSeconds = 0.55f;  // the chest's "Open" state
+    co_await engine::Wait(kOpeningSeconds);
+    if (currentkey != 0) co_return;  // keys came back meanwhile
     if (!end && currentChest >= 2) {
         end = true;
         SetActive(keysDisplay, false);
-        SetActive(getMoreKeysButton, true);
+        SetActive(getMoreKeysButton, watchAdsCount != 1);  // one video per visit
         SetActive(skipButton, watchAdsCount == 1);
         SetActive(continueButton, true);
     } else if (currentChest == 0 && !end) {

@@ -52,10 +52,9 @@ int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
                                       .delay = animationDelay,
                                       .onComplete = [v, bonusDelayMs] { ShowExpBonus(v, bonusDelayMs); }});
 
-    if (e >= 100) {
-        if (view.exp) view.exp->text = "100%";
-        PrefsUtils::Exp(0);
-    }
+    // A full bar counts up to "100%" with its fill; saying it before the fill gets there would
+    // read "100%" over the old fill for the tween's delay.
+    if (e >= 100) PrefsUtils::Exp(0);
     return e;
 }
 

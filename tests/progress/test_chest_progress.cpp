@@ -43,13 +43,14 @@ TEST_F(ChestProgress, AFullBarHidesNextAndOpensTheRoomOnceTheBarHasFilled) {
     PrefsUtils::Exp(80);
     Enter();
     WinAndNext();
-    EXPECT_EQ(Percent().text, "100%");
+    EXPECT_EQ(Percent().text, "80%") << "the label counts up with the fill";
     EXPECT_EQ(PrefsUtils::Exp(), 0);
     EXPECT_FALSE(Shown("Btn_ChestNext"));
     // 0.35 s delay + 0.75 s of filling + 0.8 s: the screen closes by itself.
     Seconds(1.7f);
     EXPECT_TRUE(Obj("ChestProgress").activeSelf());
     EXPECT_FLOAT_EQ(Fill(), 1.f);
+    EXPECT_EQ(Percent().text, "100%");
     ASSERT_TRUE(Until([&] { return !Obj("ChestProgress").activeSelf(); }, 0.5f));
     EXPECT_TRUE(Obj("KeyChests").activeSelf());
 }

@@ -356,4 +356,21 @@ TEST_F(KeyChests, TheNextLevelLoadsOnceThroughTheChestProgressScreen) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "play_lv" + std::to_string(next)), 1);
 }
 
+// The way on shows only once the last key's chest has shown its prize, so a quick tap on Continue
+// cannot leave that prize unseen.
+TEST_F(KeyChests, ContinueWaitsForTheLastPrize) {
+    ReachRoom();
+    Open(0);
+    Open(1);
+    ASSERT_TRUE(Press("Chest_2"));
+    for (int frame = 0; frame < 60; ++frame) {
+        const bool prize = Chest(2).reward->activeSelf();
+        EXPECT_FALSE(Shown("Btn_Continue") && !prize) << "Continue before the prize, frame " << frame;
+        EXPECT_FALSE(Shown("Btn_GetMoreKeys") && !prize) << "a video before the prize, frame " << frame;
+        Seconds(1.f / 60.f);
+    }
+    EXPECT_TRUE(Chest(2).reward->activeSelf());
+    EXPECT_TRUE(Shown("Btn_Continue"));
+}
+
 }  // namespace
