@@ -40,6 +40,7 @@ void PanelCamera(engine::Scene& scene, GameSceneRefs& refs) {
     cam.farClipPlane = 4000.f;
     cam.cullingMask = engine::LayerBit(kUILayer);
     cam.overlay = true;
+    cam.overlayRoot = refs.canvas;  // under the ad cards' canvas
     cam.depth = 10;
     if (refs.camera) refs.camera->cullingMask &= ~engine::LayerBit(kUILayer);
 }
