@@ -108,6 +108,9 @@ TEST(VideoButtons, EveryVideoButtonLooksDisabledWhileNoVideoIsReady) {
         const auto look = engine::LookOf(*b);
         ASSERT_TRUE(look) << name;
         EXPECT_LT(look->color.a, b->color.a) << name << " should look disabled";
+        // What it holds fades with it.
+        for (auto* e : o->GetComponentsInChildren<engine::UIElement>())
+            if (e != b) EXPECT_LT(e->color.a, 0.5f) << name << "/" << e->gameObject().Name();
         for (engine::GameObject* p : hidden) p->SetActive(false);
     }
 }
