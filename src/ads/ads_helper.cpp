@@ -147,6 +147,7 @@ AdCallBack AdsHelper::Forwarder(Kind kind) {
         AdsHelper* h = self.Get();
         if (!h) return;
         h->onAdState.emit(FormatName(isFull), ToString(state));
+        if (!isFull && (state == AD_CLOSE || state == AD_SHOW_FAIL)) h->giftOpen = false;
         // A later request dropped this show's caller: it hears nothing more.
         if (gen != (isFull ? h->fullShowGen : h->giftShowGen)) return;
         AdCallBack cb = isFull ? h->cbFullShow : h->cbGiftShow;
@@ -174,6 +175,7 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
     const bool started =
         isFull ? chosen->showFull(isSplash, Forwarder(kind)) : chosen->showGift(Forwarder(kind));
     if (!started) return nullptr;
+    if (!isFull) giftOpen = true;
     CountShow(kind);
     (isFull ? tFullShow : tGiftShow) = NowMs();
     onAdState.emit(FormatName(isFull), "start");
@@ -188,7 +190,18 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
     return chosen;
 }
 
+bool AdsHelper::GiftOnScreen() const {
+    // A network that never reports the close does not block interstitials for the rest of the run.
+    constexpr double kLongestVideoMs = 10.0 * 60.0 * 1000.0;
+    return giftOpen && tGiftShow >= 0 && NowMs() - tGiftShow < kLongestVideoMs;
+}
+
 bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
+    // Over an open rewarded card nothing is shown, and nothing is counted: not the chance, not a show.
+    if (GiftOnScreen()) {
+        engine::Trace("ads helper showFull refused: a rewarded video is on screen");
+        return false;
+    }
     cbFullShow = nullptr;
     ++fullShowGen;
     engine::Trace("ads helper showFull issplash=" + std::to_string(isSplash) +

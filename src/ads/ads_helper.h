@@ -105,6 +105,9 @@ class AdsHelper : public engine::SingleInstance<AdsHelper> {
     uint64_t fullLoadGen = 0, giftLoadGen = 0;
     bool loadOnError = false;
     double tFullShow = -1, tGiftShow = -1;  // ms of the clock; -1 never
+    // A rewarded video started and not yet closed (or failed): no interstitial goes over it.
+    bool giftOpen = false;
+    bool GiftOnScreen() const;
     bool bannerWanted = false;
     int bannerType = 0, bannerLocation = 0;
     uint64_t bannerGen = 0;

@@ -24,6 +24,7 @@ struct AppOptions {
     bool trace = false;                      // --trace: one line per observable event on stdout
     std::string ads;                         // --ads none|fill|flaky: the local ad networks
     std::string backend;                     // --backend URL: the backend's base address
+    bool layout = false;                     // --layout: print the UI elements drawn at the end
     bool showHelp = false;
     std::string date;  // --date YYYY-MM-DD: the day of the daily puzzle and its streak
 };

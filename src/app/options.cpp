@@ -43,7 +43,10 @@ std::string Usage() {
            "  --trace               print one line per observable event (sounds, panels, loads, money)\n"
            "  --backend URL         the backend's base address (default: backend.json in the data\n"
            "                        folder, else none: nothing is sent)\n"
-           "  --date YYYY-MM-DD     the day it is for the daily puzzle (default: today, UTC)\n";
+           "  --date YYYY-MM-DD     the day it is for the daily puzzle (default: today, UTC)\n"
+
+           "  --layout              at the end, print one line per UI element drawn:\n"
+           "                        layout <path> <kind> <x> <y> <w> <h>\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +76,8 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.ads = *v;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--layout") {
+            o.layout = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
                    a == "--shot" || a == "--start-mode" || a == "--script" || a == "--backend") {
             const std::string* v = value();

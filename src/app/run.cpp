@@ -22,6 +22,7 @@
 #include "app/game_scene.h"
 #include "app/scene/screens.h"
 #include "app/script_runner.h"
+#include "app/layout_dump.h"
 #include "app/shots.h"
 #include "app/trace.h"
 #include "platform/ads_sdk.h"
@@ -255,6 +256,8 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             answered = now;
         }
     }
+    if (opt.layout)
+        for (const LayoutLine& l : LayoutOf(scene)) std::printf("%s\n", FormatLayout(l).c_str());
     int status = 0;
     // The window logs why a screenshot failed; the run then fails too.
     if (!opt.screenshot.empty() && !(window && window->Screenshot(opt.screenshot))) {

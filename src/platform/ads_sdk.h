@@ -110,8 +110,8 @@ class AdStage {
     struct CardDef {
         AdFormat format;
         std::string network;
-        double rewardSeconds;
-        std::function<void()> onClose;  // called once, on the thread that closed it
+        double rewardSeconds = 0;
+        std::function<void()> onClose = {};  // called once, on the thread that closed it
     };
     static bool OpenCard(CardDef def);  // false when a card is already open
     static void CloseCard();            // the network closes it itself (no onClose)

@@ -20,6 +20,9 @@ class Camera : public Behaviour {
     int depth = 0;
     // Drawn after the UI (for models shown inside UI panels), without clearing the colour.
     bool overlay = false;
+    // An overlay's UI root: it draws right after that root's elements, so a higher root (an ad
+    // card) covers it. Only compared, never followed; null draws after the whole UI.
+    const GameObject* overlayRoot = nullptr;
 
     // The first enabled camera on an active object tagged "MainCamera" in the current scene.
     static Camera* main();

@@ -121,10 +121,10 @@ void ChestController::DecoPrize(int d) {
     engine::Label* text = LabelOf(reward, 1);
     const size_t at = static_cast<size_t>(d + 6);
     if (image && at < sprites.size()) image->sprite = sprites[at];
-    Place(image, {0.f, 15.f}, {148.f, 148.f});
+    Place(image, {0.f, 20.f}, {110.f, 110.f});
     if (text) {
         text->text = "New";
-        Place(text, {0.f, -60.f}, text->size);
+        Place(text, {0.f, -56.f}, text->size);
         text->gameObject().SetActive(true);
     }
     economy::Apply(economy::BadgePrize(economy::SavedValues::Store(), d));

@@ -110,10 +110,19 @@ engine::Routine ChestPanelController::ContinueLater() {
 
 void ChestPanelController::UpdateDisplayPanelChest() {
     if (currentkey != 0) return;
+    // The last key's chest shows its prize when its opening ends: the way on comes no sooner, so
+    // a quick tap cannot hide a prize unseen.
+    engine::StartCoroutine(*this, ChoicesAfterPrize());
+}
+
+engine::Routine ChestPanelController::ChoicesAfterPrize() {
+    constexpr float kOpeningSeconds = 0.55f;  // the chest's "Open" state
+    co_await engine::Wait(kOpeningSeconds);
+    if (currentkey != 0) co_return;  // keys came back meanwhile
     if (!end && currentChest >= 2) {
         end = true;
         SetActive(keysDisplay, false);
-        SetActive(getMoreKeysButton, true);
+        SetActive(getMoreKeysButton, watchAdsCount != 1);  // one video per visit
         SetActive(skipButton, watchAdsCount == 1);
         SetActive(continueButton, true);
     } else if (currentChest == 0 && !end) {
@@ -130,7 +139,8 @@ void ChestPanelController::WatchAdToGetMoreKeys() {
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<ChestPanelController> self(this);
     const int started = AdsHelper::Instance->showGift([self](AD_State state) {
-        if (state == AD_CLOSE) {
+        // A show that failed sends no close: the music stopped for it comes back all the same.
+        if (state == AD_CLOSE || state == AD_SHOW_FAIL) {
             if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
         } else if (state == AD_REWARD_OK) {
             ChestPanelController* room = self.Get();

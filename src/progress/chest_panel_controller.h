@@ -38,6 +38,7 @@ class ChestPanelController : public engine::Behaviour {
   private:
     engine::Routine ShowChest(int i, float delay);
     engine::Routine ContinueLater();
+    engine::Routine ChoicesAfterPrize();
 };
 
 }  // namespace decant

@@ -55,8 +55,9 @@ int RunExpBar(const ExpBarView& view, float animationDelay, int bonusDelayMs) {
                                       .delay = animationDelay,
                                       .onComplete = [v, bonusDelayMs] { ShowExpBonus(v, bonusDelayMs); }});
 
-    // The full bar stays saved until its room opens, so a quit in between keeps the room.
-    if (e >= 100 && view.exp) view.exp->text = "100%";
+    // The full bar stays saved until its room opens, so a quit in between keeps the room; its label
+    // counts up to "100%" with the fill (said before the fill gets there it would read "100%" over
+    // the old fill for the tween's delay).
     return e;
 }
 

@@ -131,28 +131,20 @@ void ShopUI::NormalFace() {
     btnGetRandom->interactable = true;
 }
 
+// Sold out when nothing of the open tab is left to draw: every badge, or every skin the draw can
+// give (the others are never a prize, so a press would take the coins for nothing).
 void ShopUI::CheckFullDeco() {
-    if (!isDeco) {
-        NormalFace();
-        CheckPriceRandom();
+    if (Candidates(isDeco).empty()) {
+        engine::StartCoroutine(*this, SoldOutNextFrame());
         return;
     }
-    int owned = 0;
-    for (int id = 1; id <= kDecoIcons; ++id) {
-        if (PrefsUtils::DecoState(id) != 1) continue;
-        if (++owned == kDecoIcons) {
-            engine::StartCoroutine(*this, SoldOutNextFrame());
-        } else {
-            NormalFace();
-            CheckPriceRandom();
-        }
-    }
+    NormalFace();
+    CheckPriceRandom();
 }
 
 engine::Routine ShopUI::SoldOutNextFrame() {
     co_await engine::NextFrame();
-    // The tube tab has no sold-out face.
-    if (!btnGetRandom || !isDeco) co_return;
+    if (!btnGetRandom || !Candidates(isDeco).empty()) co_return;
     engine::GameObject& b = btnGetRandom->gameObject();
     for (int i = 0; i < b.ChildCount() && i < 4; ++i) b.Child(i).SetActive(i == 3);
     SetFace(btnGetRandom, "bt_decorate_grey");
@@ -185,6 +177,8 @@ void ShopUI::GetRandom() {
     }
     engine::StartCoroutine(*this, RandomRoutine());
     FIRhelper::logEvent("random_glass");
+    // The next unlock costs more: the button's face follows the new price.
+    price = PriceOf(isDeco);
     CheckFullDeco();
 }
 
@@ -224,7 +218,9 @@ engine::Routine ShopUI::RandomRoutine() {
     ShowHighlight(false);
     InitPack();
     isWaitRandom = false;
-    if (coinRandom) coinRandom->text = std::to_string(PriceOf(isDeco));
+    price = PriceOf(isDeco);
+    if (coinRandom) coinRandom->text = std::to_string(price);
+    CheckFullDeco();
 }
 
 void ShopUI::GetMoney() {

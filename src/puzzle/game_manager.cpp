@@ -191,6 +191,7 @@ void GameManager::OnWin() {
         },
         1000, false);
     Won();
+    if (LevelManager::Instance) loadsAtWin_ = LevelManager::Instance->LoadCount();
     engine::Prefs::Batch together;
     PayWin();
 }
@@ -199,7 +200,16 @@ void GameManager::NextLevel() {
     IsWin(false);
     winCoins = 0;  // shown by now, or there was no panel to show them
     winHeld = false;
-    if (LevelManager::Instance) LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
+    LevelManager* lm = LevelManager::Instance;
+    if (!lm) return;
+    // The win panel's Next loads the next level; the chest screens after it call this again, and
+    // a level loaded since the win (that Next, or a new entry) is not loaded a second time.
+    if (loadsAtWin_ && lm->LoadCount() != *loadsAtWin_) {
+        engine::Log::Info("GameManager: the next level is loaded already");
+        IsWait(false);  // what the load would have done: the board takes taps again
+        return;
+    }
+    lm->LoadLevel(PrefsUtils::CurrentModeLevel());
 }
 
 void GameManager::HideWinFx() {

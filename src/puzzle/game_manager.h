@@ -2,6 +2,8 @@
 // The game session: one state that says whether the board and the play screen take input (the
 // flags IsWin, IsWait, isInGame and the pour's isMove are answers read from it), first-run
 // ownership keys, the start-up ads, the win sequence and the step to the next level.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/object.h"
@@ -93,6 +95,7 @@ class GameManager : public engine::SingleInstance<GameManager> {
     void Update() override;
 
   private:
+    std::optional<uint64_t> loadsAtWin_;  // the board's load count at the last win
     void Base(SessionState next);
     // Records the win's stars and pays it, by the kind of board (game_manager_win.cpp).
     void PayWin();

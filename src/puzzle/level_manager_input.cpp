@@ -313,7 +313,11 @@ bool LevelManager::SecondTapGate(int t, int source) {
 }
 
 void LevelManager::TutorialPourFinished(int target) {
-    Apply(tutorial::PourFinished(CurrentTutorial(), stepTut, target));
+    int next = -1;
+    for (int i = 1; i < static_cast<int>(tubes.size()) && next < 0; ++i)
+        for (int32_t c : *tubes[static_cast<size_t>(i)]->tubeColors)
+            if (c != 0) next = i;
+    Apply(tutorial::PourFinished(CurrentTutorial(), stepTut, target, next));
 }
 
 }  // namespace decant

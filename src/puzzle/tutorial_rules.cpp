@@ -66,8 +66,10 @@ Answer SecondTap(Tutorial t, int step, int tapped, int source) {
             return Accept(step, -1, false, false);
         }
         case Tutorial::New1:
+            // The step counts on at the pour's end, so that every pour of the level brings the
+            // hand back (counting here left no odd step for the pour's end to see).
             if (tapped == source) return Refuse(step);
-            return Accept(step + 1, -1, false, false);
+            return Accept(step, -1, false, false);
         case Tutorial::Classic2:
             return Accept(step, -1, false, false);
         default:
@@ -75,13 +77,15 @@ Answer SecondTap(Tutorial t, int step, int tapped, int source) {
     }
 }
 
-Answer PourFinished(Tutorial t, int step, int target) {
+Answer PourFinished(Tutorial t, int step, int target, int nextSource) {
     switch (t) {
         case Tutorial::Classic1:
             if ((step == 1 || step == 3) && target == 2) return Accept(step + 1, 0, false, true);
             break;
         case Tutorial::New1:
-            if (step == 1 || step == 3 || step == 5 || step == 7) return Accept(step + 1, 0, false, true);
+            // The hand shows the next pour's source; the first tap then moves it to T0.
+            if (step == 1 || step == 3 || step == 5 || step == 7)
+                return Accept(step + 1, nextSource >= 0 ? nextSource : 0, false, true);
             break;
         case Tutorial::New2:
             if (step == 1 || step == 3 || step == 5) return Accept(step + 1, step == 1 ? 1 : 0, false, true);

@@ -21,7 +21,9 @@ struct Answer {
 
 Answer FirstTap(Tutorial t, int step, int tapped);
 Answer SecondTap(Tutorial t, int step, int tapped, int source);
-Answer PourFinished(Tutorial t, int step, int target);
+// `nextSource`: the tube the next pour of new level 1 starts from (the first one after T0 that
+// still holds liquid), where its hand goes; -1 when none is known.
+Answer PourFinished(Tutorial t, int step, int target, int nextSource = -1);
 
 // The tube the hand points at when a level loads, -1 for none.
 int HandAtLoad(bool newMode, int level);

@@ -8,8 +8,22 @@ void ButtonAds::Start() {
     btn = GetComponent<engine::Button>();
 }
 
+void ButtonAds::OnEnable() {
+    if (!btn) btn = GetComponent<engine::Button>();
+    Update();
+}
+
 void ButtonAds::Update() {
-    if (btn) btn->interactable = AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true);
+    if (!btn) return;
+    const bool ready = AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true);
+    btn->interactable = ready;
+    if (shownReady_ == ready) return;
+    if (!shownReady_)
+        for (auto* e : gameObject().GetComponentsInChildren<engine::UIElement>(engine::IncludeInactive::Yes))
+            if (e != btn) held_.emplace_back(e, e->color);
+    shownReady_ = ready;
+    for (auto& [e, colour] : held_)
+        e->color = ready ? colour : glm::vec4(glm::vec3(colour), colour.a * 0.45f);
 }
 
 void AdsLoading::Start() {

@@ -267,3 +267,25 @@ TEST_F(AppOpen, DueOnlyWhenTheConfigurationAsksAndTheLevelIsReached) {
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+TEST_F(Facade, NoInterstitialOverAnOpenRewardedCardAndTheRefusalIsNotCounted) {
+    ASSERT_TRUE(FullReady());
+    ASSERT_TRUE(GiftReady());
+    Heard video, full;
+    ASSERT_EQ(ads->showGift(video.cb()), 0);
+    ASSERT_TRUE(engine::AdStage::CurrentCard().open);
+    const int before = engine::Prefs::GetInt("count_full_4_point", 0);
+    EXPECT_FALSE(ads->showFull(false, 100, false, full.cb())) << "the rewarded card is on screen";
+    EXPECT_EQ(engine::Prefs::GetInt("count_full_4_point", 0), before);
+    EXPECT_EQ(decant::AnalyticCommonParam::countShowAdsFull(), 0);
+    // Once the video has closed, an interstitial shows again.
+    ASSERT_TRUE(Until([&] { return video.Count(AD_CLOSE) == 1; }, 5.f));
+    EXPECT_TRUE(ads->showFull(false, 100, false, full.cb()));
+    ASSERT_TRUE(Until([&] { return full.Count(AD_CLOSE) == 1; }, 5.f));
+}
+
+}  // namespace
+}  // namespace adstest

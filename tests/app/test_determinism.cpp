@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 14635486234952875863ull;
+constexpr uint64_t kGolden = 11691513333423732114ull;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

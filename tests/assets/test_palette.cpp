@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,32 @@ TEST(Palette, EveryColourHasItsOwnSymbol) {
         masks.insert(m);
     }
     EXPECT_EQ(masks.size(), size_t(decant::kColourCount));
+}
+
+// On the smallest tubes (fourteen at 540x960) a layer's symbol is about 8 pixels across: sampled
+// on a 7x7 grid, each cell the mean coverage of its area, no two colours may come out as the same
+// blob. The number of cells two symbols differ in is the measure; 4 keeps a bar apart from a plus.
+TEST(Palette, EverySymbolStaysDistinctAtTheSmallestTubeSize) {
+    constexpr int kCells = 7, kSub = 8, kLeast = 4;
+    std::vector<std::string> masks(decant::kColourCount + 1);
+    for (int c = 1; c <= decant::kColourCount; ++c)
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) {
+                float sum = 0.f;
+                for (int j = 0; j < kSub; ++j)
+                    for (int i = 0; i < kSub; ++i) {
+                        const glm::vec2 at{(x * kSub + i + 0.5f) / (kCells * kSub) * 2.f - 1.f,
+                                           (y * kSub + j + 0.5f) / (kCells * kSub) * 2.f - 1.f};
+                        sum += decant::assets::SymbolCoverage(c, at);
+                    }
+                masks[c] += sum / (kSub * kSub) > 0.5f ? '#' : '.';
+            }
+    for (int a = 1; a <= decant::kColourCount; ++a)
+        for (int b = a + 1; b <= decant::kColourCount; ++b) {
+            int differ = 0;
+            for (size_t i = 0; i < masks[a].size(); ++i) differ += masks[a][i] != masks[b][i];
+            EXPECT_GE(differ, kLeast) << "colours " << a << " and " << b << " look alike when small";
+        }
 }
 
 }  // namespace

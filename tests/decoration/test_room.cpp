@@ -167,6 +167,7 @@ TEST_F(OneShortOfThePrice, TheAdBonusPaysAndTheFirstClaimOnlyClearsIt) {
     engine::ScopedConnection<int, std::string_view> listen(
         PrefsUtils::onMoneyChanged, [&](int d, std::string_view r) { book.emplace_back(d, std::string(r)); });
     testenv::TestEnv::AdsNow(true);
+    Frames(2);  // the button follows the video's readiness frame by frame
     ASSERT_TRUE(Press("Btn_WatchAdUpgrade"));
     ASSERT_TRUE(Until([&] { return Bg().isWatch; }, 3.f));
     EXPECT_EQ(PrefsUtils::Money(), 1359);
@@ -192,11 +193,14 @@ TEST_F(OneShortOfThePrice, TheAdBonusPaysAndTheFirstClaimOnlyClearsIt) {
 
 TEST_F(OneShortOfThePrice, NoAdReadyMeansNoBonus) {
     OpenDecorate();
-    ASSERT_TRUE(Press("Btn_WatchAdUpgrade"));
+    // The button is there, and takes no press while no video is ready.
+    EXPECT_TRUE(Shown("Btn_WatchAdUpgrade"));
+    EXPECT_FALSE(Obj("Btn_WatchAdUpgrade").GetComponent<engine::Button>()->interactable);
+    Press("Btn_WatchAdUpgrade");
     Seconds(1.f);
     EXPECT_FALSE(Bg().isWatch);
     EXPECT_EQ(PrefsUtils::Money(), 359);
-    EXPECT_EQ(Count("watch_ad_to_upgrade"), 1);
+    EXPECT_EQ(Count("watch_ad_to_upgrade"), 0);
 }
 
 class FifteenPlaced : public roomtest::RoomTest {
@@ -326,6 +330,7 @@ TEST_F(Gift, SkippingToLevelTwoOffersItemZeroForNothingAndReturnsToPlay) {
     ASSERT_TRUE(Press("Btn_NewMode"));
     ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty(); }, 3.f));
     testenv::TestEnv::AdsNow(true);
+    Frames(2);  // the skip button follows the video's readiness frame by frame
     ASSERT_TRUE(Press("Btn_Skip"));
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
     EXPECT_EQ(PrefsUtils::Free(), 1);

@@ -233,6 +233,8 @@ TEST_F(GiftOffered, EscapeNeitherClosesTheGiftNorLeavesTheBoardUnderIt) {
     ASSERT_TRUE(Press("Btn_NewMode"));
     ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty(); }, 3.f));
     testenv::TestEnv::AdsNow(true);
+    // Skip is a video button: it takes the press once the video is ready.
+    ASSERT_TRUE(Until([&] { return Btn("Btn_Skip").interactable; }, 3.f));
     ASSERT_TRUE(Press("Btn_Skip"));
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
     EXPECT_EQ(decant::RoomView::Instance->state(), decant::RoomState::BuyPanel);
@@ -277,7 +279,9 @@ TEST_F(ShortOfCoins, TheDecorateButtonLooksDisabledAndThePressIsRefused) {
     auto& decorate = Btn("Btn_Decorate");
     EXPECT_FALSE(decorate.interactable);
     EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
-    EXPECT_TRUE(Btn("Btn_WatchAdUpgrade").interactable) << "the video offer stays pressable";
+    testenv::TestEnv::AdsNow(true);
+    EXPECT_TRUE(Until([&] { return Btn("Btn_WatchAdUpgrade").interactable; }, 3.f))
+        << "the video offer stays pressable while a video is ready";
     // The video offer stays inside the screen.
     const auto rect = Btn("Btn_WatchAdUpgrade").Rect();
     EXPECT_LE(rect.max.x, float(scene->ScreenWidth()));

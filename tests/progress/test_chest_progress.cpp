@@ -44,7 +44,7 @@ TEST_F(ChestProgress, AFullBarHidesNextAndOpensTheRoomOnceTheBarHasFilled) {
     PrefsUtils::Exp(80);
     Enter();
     WinAndNext();
-    EXPECT_EQ(Percent().text, "100%");
+    EXPECT_EQ(Percent().text, "80%") << "the label counts up with the fill";
     // Saved full until the room it earned opens: a quit in between keeps the room.
     EXPECT_EQ(PrefsUtils::Exp(), 100);
     EXPECT_FALSE(Shown("Btn_ChestNext"));
@@ -52,6 +52,7 @@ TEST_F(ChestProgress, AFullBarHidesNextAndOpensTheRoomOnceTheBarHasFilled) {
     Seconds(1.7f);
     EXPECT_TRUE(Obj("ChestProgress").activeSelf());
     EXPECT_FLOAT_EQ(Fill(), 1.f);
+    EXPECT_EQ(Percent().text, "100%");
     ASSERT_TRUE(Until([&] { return !Obj("ChestProgress").activeSelf(); }, 0.5f));
     EXPECT_TRUE(Obj("KeyChests").activeSelf());
     EXPECT_EQ(PrefsUtils::Exp(), 0);
@@ -74,7 +75,7 @@ TEST_F(ChestProgress, FiveLevelsFillTheBarOnTheFifth) {
     EXPECT_EQ(PrefsUtils::Exp(), 0);
 }
 
-TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
+TEST_F(ChestProgress, NextGreetsAndGivesTheBoardBackWithoutLoadingTheLevelAgain) {
     PrefsUtils::Free(3);  // the gift items were given: Next goes straight back to the board
     Enter();
     WinAndNext();
@@ -86,7 +87,7 @@ TEST_F(ChestProgress, NextGreetsReloadsTheLevelAndGivesTheBoardBack) {
     EXPECT_FALSE(Obj("ChestProgress").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
     EXPECT_FALSE(Gm().IsWait());
-    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads) << "the win panel's Next loaded it already";
     EXPECT_EQ(PrefsUtils::Level1(), 2);
     if (anim) {
         ASSERT_GT(anim->TriggerHistory().size(), triggers);

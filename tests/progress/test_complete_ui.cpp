@@ -1,5 +1,6 @@
 // The win panel (coins, the rewarded multiplier, Next and the rating offer), the flying coins, the
 // coin counter and the experience-bar routine.
+#include <cmath>
 #include <algorithm>
 #include <set>
 
@@ -318,13 +319,21 @@ TEST_F(Pieces, ExperienceFillsOnEveryFifthRunAndOpensTheBonusAfterTheAnimation) 
     }
     const int before = PrefsUtils::Exp();
     ui.GetExp();
-    EXPECT_EQ(label.text, "100%") << "a full bar shows 100% at once";
     EXPECT_EQ(PrefsUtils::Exp(), 100) << "a full bar is saved full until its room opens";
-    // Animation after 0.5 s for 0.75 s, then the bonus 500 ms later.
-    Frames(static_cast<int>(0.4f / shelltest::kFrame));
+    // Animation after 0.5 s for 0.75 s, then the bonus 500 ms later. The label says what the fill
+    // shows all the way: never "100%" over a bar that is not full.
+    for (int f = 0; f < static_cast<int>(0.4f / shelltest::kFrame); ++f) {
+        EXPECT_EQ(label.text, std::to_string(before) + "%") << "frame " << f;
+        Frames(1);
+    }
     EXPECT_NEAR(fill.fillAmount, before / 100.f, 1e-6f) << "the bar waits for its delay";
-    Frames(static_cast<int>(1.f / shelltest::kFrame));
+    for (int f = 0; f < static_cast<int>(1.f / shelltest::kFrame); ++f) {
+        EXPECT_EQ(label.text, std::to_string(static_cast<int>(std::lround(fill.fillAmount * 100.f))) + "%")
+            << "frame " << f;
+        Frames(1);
+    }
     EXPECT_NEAR(fill.fillAmount, 1.f, 1e-6f);
+    EXPECT_EQ(label.text, "100%");
     EXPECT_FALSE(bonus.activeSelf());
     ASSERT_TRUE(scene.TickUntil([&] { return bonus.activeSelf(); }, 120, shelltest::kFrame));
     EXPECT_FALSE(panel.activeSelf());

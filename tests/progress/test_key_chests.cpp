@@ -7,6 +7,7 @@
 #include "backend/player_prefs_util.h"
 #include "platform/prefs.h"
 #include "progress/chest_fixture.h"
+#include "sound/sound_manager.h"
 
 namespace {
 using decant::PrefsUtils;
@@ -28,7 +29,7 @@ class KeyChests : public chesttest::ChestScene {
             EXPECT_EQ(sprite.rfind("deco_", 0), 0u) << sprite;
             const int d = std::stoi(sprite.substr(5));
             EXPECT_EQ(engine::Prefs::GetInt("Deco_" + std::to_string(d), 0), 1);
-            EXPECT_EQ(PrizeImage(i).size, glm::vec2(148.f, 148.f));
+            EXPECT_EQ(PrizeImage(i).size, glm::vec2(110.f, 110.f));
             return d;
         }
         EXPECT_EQ(PrizeImage(i).sprite, "Money");
@@ -141,7 +142,8 @@ TEST_F(KeyChests, KeyIconsAndButtonsAfterThreeAndSixKeys) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), 1);
 }
 
-// What the get-more-keys press does when the video is missing or closed early.
+// What the get-more-keys press does when the video is missing (the button takes no press, so not
+// even its analytics event is sent) or closed early.
 struct VideoCase {
     bool fill;
     bool rewardFails;
@@ -155,14 +157,16 @@ TEST_P(MoreKeys, NoKeysWithoutAFinishedVideo) {
     ReachRoom();
     for (int i = 0; i < 3; ++i) Open(i);
     testenv::TestEnv::AdsNow(c.fill, c.rewardFails);
-    ASSERT_TRUE(Press("Btn_GetMoreKeys"));
+    Seconds(0.1f);  // the button follows the video's readiness frame by frame
+    EXPECT_EQ(scene->Find("Btn_GetMoreKeys")->GetComponent<engine::Button>()->interactable, c.fill);
+    Press("Btn_GetMoreKeys");
     Seconds(0.5f);
     EXPECT_EQ(Room().currentkey, 0);
     EXPECT_EQ(Room().watchAdsCount, 0);
     EXPECT_TRUE(Shown("Btn_GetMoreKeys"));
     EXPECT_EQ(decant::AnalyticCommonParam::countGiftGetMoreKey(), c.startedCount);
     const auto e = Events();
-    EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), 1);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "watch_ad_to_get_key"), c.fill ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, MoreKeys,
@@ -300,6 +304,73 @@ TEST_F(KeyChests, SetTubePutsOnlyAnUnownedSkinInUse) {
         EXPECT_EQ(PrefsUtils::CurrentTubeId(), c.current) << c.state;
         EXPECT_EQ(engine::Prefs::GetInt("Tube_1", -1), c.current == 5 ? 1 : 2) << c.state;
     }
+}
+
+// The video's show fails after the press: it never opens, so it never closes; the music the press
+// stopped comes back all the same.
+TEST_F(KeyChests, MusicReturnsAfterAFailedMoreKeysVideo) {
+    ReachRoom();
+    for (int i = 0; i < 3; ++i) Open(i);
+    engine::LocalAdSettings failing = testenv::TestEnv::TestAds(true, false);
+    failing.showFailRate = 1.0;
+    engine::Ads::UpdateLocalSettings(failing);
+    Seconds(0.2f);
+    ASSERT_TRUE(Press("Btn_GetMoreKeys"));
+    engine::AudioSource* music = decant::SoundManager::Instance->audioSource;
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(Until([&] { return music->volume() > 0.f; }, 2.f))
+        << "the music stays off after the failed show";
+    EXPECT_EQ(Room().currentkey, 0);
+}
+
+// A win loads the next level once and sends its "play_lv" once, whichever screens follow the win
+// panel's Next: the chest progress screen, or the key-chest room and its Continue.
+TEST_F(KeyChests, TheNextLevelLoadsOnceThroughTheChestScreens) {
+    const int before = decant::PrefsUtils::CurrentModeLevel();
+    const uint64_t loads = refs.levelManager->LoadCount();
+    ReachRoom();
+    const int next = decant::PrefsUtils::CurrentModeLevel();
+    EXPECT_NE(next, before);
+    for (int i = 0; i < 3; ++i) Open(i);
+    Seconds(2.5f);
+    ASSERT_TRUE(Press("Btn_Continue"));
+    Seconds(1.f);
+    // The entry's load, then the win panel's Next: nothing more; and the board takes taps.
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 2);
+    EXPECT_FALSE(Gm().IsWait());
+    EXPECT_TRUE(Gm().BoardRefusal().empty()) << Gm().BoardRefusal();
+    const auto e = Events();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "play_lv" + std::to_string(next)), 1);
+}
+
+TEST_F(KeyChests, TheNextLevelLoadsOnceThroughTheChestProgressScreen) {
+    Enter();
+    const uint64_t loads = refs.levelManager->LoadCount();
+    WinAndNext();
+    const int next = decant::PrefsUtils::CurrentModeLevel();
+    ASSERT_TRUE(Until([&] { return Shown("Btn_ChestNext"); }, 5.f));
+    ASSERT_TRUE(Press("Btn_ChestNext"));
+    Seconds(1.f);
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
+    const auto e = Events();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "play_lv" + std::to_string(next)), 1);
+}
+
+// The way on shows only once the last key's chest has shown its prize, so a quick tap on Continue
+// cannot leave that prize unseen.
+TEST_F(KeyChests, ContinueWaitsForTheLastPrize) {
+    ReachRoom();
+    Open(0);
+    Open(1);
+    ASSERT_TRUE(Press("Chest_2"));
+    for (int frame = 0; frame < 60; ++frame) {
+        const bool prize = Chest(2).reward->activeSelf();
+        EXPECT_FALSE(Shown("Btn_Continue") && !prize) << "Continue before the prize, frame " << frame;
+        EXPECT_FALSE(Shown("Btn_GetMoreKeys") && !prize) << "a video before the prize, frame " << frame;
+        Seconds(1.f / 60.f);
+    }
+    EXPECT_TRUE(Chest(2).reward->activeSelf());
+    EXPECT_TRUE(Shown("Btn_Continue"));
 }
 
 }  // namespace

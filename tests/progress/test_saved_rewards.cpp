@@ -22,7 +22,7 @@ TEST_F(SavedRewards, AFullBarsRoomSurvivesAQuitBeforeItOpens) {
     PrefsUtils::Exp(96);
     Enter();
     WinAndNext();
-    ASSERT_EQ(Obj("Exp").GetComponent<engine::Label>()->text, "100%");
+    ASSERT_EQ(PrefsUtils::Exp(), 100) << "a full bar is saved full";
     // Left in the 1.9 s before the room opens.
     Restart();
     EXPECT_EQ(PrefsUtils::Exp(), 100);

@@ -209,14 +209,19 @@ TEST_F(Shop, TheHighlightHops3LMinusOneTimesThenBlinksOnThePrize) {
     EXPECT_EQ(HighlightCell(), 5);
 }
 
-TEST_F(Shop, NothingLeftToUnlockChargesNothing) {
+// Skins 3, 7, 8 and 9 are never drawn: with 2, 4, 5 and 6 owned the skins tab has nothing left to
+// give, and says so as the badge tab does.
+TEST_F(Shop, NothingLeftToDrawOnTheSkinsTabShowsSoldOutAndChargesNothing) {
     for (int id : {2, 4, 5, 6}) engine::Prefs::SetInt(PrefsUtils::TubeKey(id), 1);
     Coins(9000);
     Enter();
     Open();
-    // The tube tab keeps its normal face.
-    EXPECT_TRUE(NormalFace());
-    ASSERT_TRUE(Press("Btn_ShopRandom"));
+    Frames(1);
+    EXPECT_FALSE(NormalFace());
+    EXPECT_TRUE(RandomChild(3).activeSelf());
+    EXPECT_FALSE(Btn("Btn_ShopRandom").interactable);
+    EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
+    Press("Btn_ShopRandom");
     EXPECT_FALSE(Ui().isWaitRandom);
     EXPECT_FALSE(Obj("RandomHighlight").activeSelf());
     EXPECT_EQ(PrefsUtils::Money(), 9000);
@@ -248,6 +253,19 @@ TEST_F(Shop, AllNineBadgesShowTheSoldOutFaceOneFrameAfterTheTabOpens) {
     ASSERT_TRUE(Press("Btn_ShopTabSkins"));
     Frames(1);
     EXPECT_TRUE(NormalFace());
+}
+
+TEST_F(Shop, AnUnlockThatLeavesTooFewCoinsForTheNextTurnsTheButtonGrey) {
+    // Enough for this unlock's 3000 and, after it, for another at the old price, not at 3750.
+    Coins(6500);
+    Enter();
+    Open();
+    EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "unlock_random");
+    Unlock();
+    EXPECT_EQ(PrefsUtils::Money(), 3500);
+    EXPECT_EQ(Price(), "3750");
+    EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
+    EXPECT_EQ(CoinSprite(), "Money_grey");
 }
 
 TEST_F(Shop, TheLastBadgeTurnsTheButtonToSoldOut) {
@@ -296,18 +314,20 @@ TEST_F(Shop, AVideosThousandCoinsTurnTheButtonFromGreyToNormalAtOnce) {
     Enter();
     Open();
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
-    // No video to show: no coins.
-    ASSERT_TRUE(Press("Btn_ShopFreeCoins"));
+    // No video to show: the button takes no press, no coins.
+    EXPECT_FALSE(Btn("Btn_ShopFreeCoins").interactable);
+    Press("Btn_ShopFreeCoins");
     Frames(5);
     EXPECT_EQ(PrefsUtils::Money(), 2500);
     testenv::TestEnv::AdsNow(true);
+    Frames(2);
     ASSERT_TRUE(Press("Btn_ShopFreeCoins"));
     ASSERT_TRUE(Until([] { return PrefsUtils::Money() == 3500; }, 1.f));
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "unlock_random");
     EXPECT_EQ(CoinSprite(), "Money");
     EXPECT_TRUE(Obj("ShopCoinFx").activeSelf());
     auto e = Events();
-    EXPECT_EQ(std::count(e.begin(), e.end(), "click_get_money_in_shop"), 2);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "click_get_money_in_shop"), 1);
     // A video closed early pays nothing.
     testenv::TestEnv::AdsNow(true, true);
     ASSERT_TRUE(Press("Btn_ShopFreeCoins"));

@@ -85,6 +85,8 @@ class GameTest : public ::testing::Test {
         refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
         refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
         refs.board->SetActive(true);
+        // The home view's buttons go, as on a real entry, so a tap meant for a tube meets no button.
+        if (auto* home = scene->Find("HomeView")) home->SetActive(false);
         PrefsUtils::checkmode(!classic);
         engine::Prefs::SetInt(
             PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New),

@@ -45,10 +45,29 @@ TEST_F(TutorialPlay, NewLevelOneRefusesT0AsSourceAtEvenSteps) {
     Tap(1);  // a tap on the lifted tube itself is ignored
     EXPECT_TRUE(Lifted(1));
     Tap(0);
+    EXPECT_FALSE(lm().tutTap->activeSelf()) << "the hand hides during the pour";
     Settle();
     EXPECT_EQ(lm().stepTut, 2);
+    // The hand comes back for the second pour, at its source, then moves to T0.
+    EXPECT_TRUE(lm().tutTap->activeSelf());
+    EXPECT_EQ(HandPos(lm()), T(2).transform().Position());
     Tap(0);  // step 2: T0 refused again
     EXPECT_EQ(lm().selectTube, nullptr);
+    Tap(2);
+    EXPECT_TRUE(Lifted(2));
+    EXPECT_EQ(HandPos(lm()), T(0).transform().Position());
+    Tap(0);
+    Settle();
+    EXPECT_TRUE(gm().IsWin());
+}
+
+// Pours in another order than the file's (T1 onto T2 first): the hand still shows each next source.
+TEST_F(TutorialPlay, NewLevelOneGuidesEveryPourWhateverTheOrder) {
+    Enter(/*classic=*/false, 1);
+    Pour(1, 2);
+    EXPECT_TRUE(lm().tutTap->activeSelf());
+    EXPECT_EQ(HandPos(lm()), T(2).transform().Position()) << "T1 is empty now: T2 goes next";
+    EXPECT_FALSE(gm().IsWin());
     Pour(2, 0);
     EXPECT_TRUE(gm().IsWin());
 }

@@ -388,4 +388,55 @@ TEST_F(OffscreenRender, DrainedTubeShowsNoLiquidAndSymbolOptionChangesTheLayers)
     EXPECT_NE(NearestPalette(At(drained, w, h, {s.x, s.y})), 1);
 }
 
+// A model shown inside a UI panel draws in its canvas's place: a higher canvas (an ad card) covers
+// it, and without that canvas it shows.
+TEST_F(OffscreenRender, APanelModelDrawsUnderAHigherCanvas) {
+    engine::Scene scene;
+    decant::assets::InstallArt();
+    auto& main = scene.CreateObject("Main Camera");
+    main.Tag("MainCamera");
+    main.AddComponent<engine::Camera>().cullingMask = 1u;
+    auto& canvas = scene.CreateObject("Canvas");
+    auto& canvasEl = canvas.AddComponent<engine::UIElement>();
+    canvasEl.stretch = true;
+    canvasEl.order = 100;
+    auto& ads = scene.CreateObject("AdCanvas");
+    auto& adsEl = ads.AddComponent<engine::UIElement>();
+    adsEl.stretch = true;
+    adsEl.order = 300;
+    auto& card = scene.CreateObject("AdCard", &ads).AddComponent<engine::Image>();
+    card.stretch = true;
+    card.color = {0.9f, 0.1f, 0.1f, 1.f};
+
+    constexpr int kPanelLayer = 5;
+    auto& camObj = scene.CreateObject("PanelCamera");
+    camObj.transform().Position({0.f, 0.f, -100.f});
+    auto& cam = camObj.AddComponent<engine::Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5.f;
+    cam.cullingMask = 1u << kPanelLayer;
+    cam.overlay = true;
+    cam.overlayRoot = &canvas;
+    auto& model = scene.CreateObject("Model");
+    model.Layer(kPanelLayer);
+    model.transform().LocalScale(glm::vec3(4.f));
+    model.transform().LocalEulerAngles({20.f, 30.f, 0.f});
+    auto& mr = model.AddComponent<engine::MeshRenderer>();
+    mr.mesh = decant::assets::BoxMesh();
+    auto mat = decant::assets::LitMaterial({0.1f, 0.2f, 0.95f, 1.f});
+    mat->SetFloat("_Emission", 1.f);
+    mr.sharedMaterials = {mat};
+    scene.AwakePending();
+
+    int w = 0, h = 0;
+    const glm::vec2 middle{270.f, 480.f};
+    auto covered = Shoot(scene, w, h);
+    const glm::vec3 under = At(covered, w, h, middle);
+    EXPECT_GT(under.r, 0.7f) << "the ad card covers the model";
+    EXPECT_LT(under.b, 0.3f);
+    ads.SetActive(false);
+    auto open = Shoot(scene, w, h);
+    EXPECT_GT(At(open, w, h, middle).b, 0.5f) << "with the card gone the model shows";
+}
+
 }  // namespace

@@ -76,8 +76,11 @@ TEST_F(PlayScreen, MenuBlocksTheBoardAndGivesItBack) {
     ASSERT_TRUE(Press("Btn_Resume"));
     EXPECT_FALSE(Obj("Menu").activeSelf());
     EXPECT_FALSE(Gm().IsWait());
-    for (const char* b : {"Btn_Restart", "Btn_Skip", "Btn_Menu", "Btn_Shop", "Btn_Back"})
+    Frames(1);
+    // Skip follows the video's readiness (none here).
+    for (const char* b : {"Btn_Restart", "Btn_Menu", "Btn_Shop", "Btn_Back"})
         EXPECT_TRUE(Btn(b).interactable) << b;
+    EXPECT_FALSE(Btn("Btn_Skip").interactable);
     // At the board the room camera stays off.
     EXPECT_FALSE(refs.cameraObject->GetComponent<engine::TouchCamera>()->enabled());
 

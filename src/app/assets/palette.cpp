@@ -48,43 +48,47 @@ float SymbolCoverage(int c, glm::vec2 p) {
     using namespace sdf;
     const float aa = 0.08f;
     float d = 1.f;
+    // Bold, few-stroke shapes that stay apart when a layer is only a few pixels tall (the smallest
+    // tubes): no two are the same blob at 7x7 samples.
     switch (c) {
-        case 1:
-            d = Circle(p, 0.62f);
+        case 1:  // a disc
+            d = Circle(p, 0.78f);
             break;
-        case 2:
-            d = Box(p, {0.55f, 0.55f}, 0.08f);
+        case 2:  // a bar across
+            d = Box(p, {0.72f, 0.22f});
             break;
-        case 3:
-            d = Polygon(p + glm::vec2(0, 0.12f), 3, 0.78f);
+        case 3:  // a triangle, point up
+            d = Polygon(p + glm::vec2(0, 0.18f), 3, 0.95f);
             break;
-        case 4:
-            d = Polygon(p, 4, 0.75f);
+        case 4:  // a bar upright
+            d = Box(p, {0.22f, 0.72f});
             break;
-        case 5:
-            d = Star(p, 0.8f, 0.36f);
+        case 5:  // an L
+            d = Union(Box(p - glm::vec2(-0.5f, 0), {0.2f, 0.72f}),
+                      Box(p - glm::vec2(0, -0.52f), {0.72f, 0.2f}));
             break;
-        case 6:
-            d = Union(Box(p, {0.62f, 0.2f}), Box(p, {0.2f, 0.62f}));
+        case 6:  // a plus
+            d = Union(Box(p, {0.72f, 0.2f}), Box(p, {0.2f, 0.72f}));
             break;
-        case 7:
-            d = std::abs(Circle(p, 0.5f)) - 0.16f;
+        case 7:  // a ring
+            d = std::abs(Circle(p, 0.55f)) - 0.18f;
             break;
-        case 8:
-            d = Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.17f),
-                      Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.17f));
+        case 8:  // a cross
+            d = Union(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.19f),
+                      Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.19f));
             break;
-        case 9:
-            d = Union(Circle(p - glm::vec2(-0.4f, 0), 0.27f), Circle(p - glm::vec2(0.4f, 0), 0.27f));
+        case 9:  // a T
+            d = Union(Box(p - glm::vec2(0, 0.52f), {0.72f, 0.2f}), Box(p, {0.2f, 0.72f}));
             break;
-        case 10:
-            d = Polygon(glm::vec2(p.x, -p.y) + glm::vec2(0, 0.12f), 3, 0.78f);
+        case 10:  // a triangle, point down
+            d = Polygon(glm::vec2(p.x, -p.y) + glm::vec2(0, 0.18f), 3, 0.95f);
             break;
-        case 11:
-            d = Subtract(Circle(p, 0.62f), Circle(p - glm::vec2(0.3f, 0.2f), 0.5f));
+        case 11:  // one slash
+            d = Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.22f);
             break;
-        case 12:
-            d = std::abs(Box(p, {0.5f, 0.5f}, 0.06f)) - 0.14f;
+        case 12:  // three stripes
+            d = Union(Union(Box(p - glm::vec2(0, 0.55f), {0.7f, 0.14f}), Box(p, {0.7f, 0.14f})),
+                      Box(p - glm::vec2(0, -0.55f), {0.7f, 0.14f}));
             break;
         default:
             return 0.f;

@@ -18,11 +18,13 @@ namespace {
 
 engine::Button& Small(engine::GameObject& parent, const char* name, float x, const char* sprite,
                       const char* icon, engine::Label** caption) {
-    // In the row of the play screen's commands, the same size.
-    auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 96.f}, .size = {76.f, 76.f}},
-                           sprite, icon, 0.55f);
+    // In the row of the play screen's commands, the same size as they are built (the bar shrinks
+    // the row to fit).
+    auto& b =
+        SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {x, 104.f}, .size = {110.f, 110.f}},
+                     sprite, icon, 0.55f);
     *caption = &Text(b.gameObject(), "Caption",
-                     {.anchor = {0.5f, 0.f}, .offset = {0.f, -20.f}, .size = {96.f, 28.f}}, "", 20.f);
+                     {.anchor = {0.5f, 0.f}, .offset = {0.f, -22.f}, .size = {110.f, 32.f}}, "", 24.f);
     return b;
 }
 
@@ -32,10 +34,19 @@ void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s) {
     if (!s.ingame || !refs.board) return;
     engine::GameObject& g = *s.ingame;
     auto& assist = refs.board->AddComponent<BoardAssist>();
-    assist.undoBtn = &Small(g, "Btn_Undo", -215.f, "button_blue", "icon_back", &assist.undoCaption);
-    assist.hintBtn = &Small(g, "Btn_Hint", -129.f, "button_purple", "glow", &assist.hintCaption);
+    // In the commands' bottom bar, before them: the bar spaces its children in their order.
+    engine::GameObject* bar = g.Find("BottomBar");
+    engine::GameObject& row = bar ? *bar : g;
+    assist.undoBtn = &Small(row, "Btn_Undo", -215.f, "button_blue", "icon_back", &assist.undoCaption);
+    assist.hintBtn = &Small(row, "Btn_Hint", -129.f, "button_purple", "glow", &assist.hintCaption);
     assist.extraTubeBtn =
-        &Small(g, "Btn_ExtraTube", -43.f, "button_green", "icon_tube", &assist.extraTubeCaption);
+        &Small(row, "Btn_ExtraTube", -43.f, "button_green", "icon_tube", &assist.extraTubeCaption);
+    if (bar)
+        for (engine::Button* command : {s.restartButton, s.skipButton, s.shopButton})
+            if (command) {
+                command->gameObject().SetParent(&g, engine::KeepWorld::No);
+                command->gameObject().SetParent(bar, engine::KeepWorld::No);
+            }
 
     // A gentle banner over the middle of the board: it says so and offers the ways out.
     auto& banner =

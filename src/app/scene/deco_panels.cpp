@@ -8,6 +8,7 @@
 #include "app/scene/panel_models.h"
 #include "app/scene/room_items.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 #include "decoration/bg_controller.h"
 #include "decoration/deco_preview_controller.h"
 #include "decoration/option_grid.h"
@@ -76,6 +77,7 @@ void PanelCamera(engine::Scene& scene, GameSceneRefs& refs) {
     cam.farClipPlane = 4000.f;
     cam.cullingMask = engine::LayerBit(kUILayer);
     cam.overlay = true;
+    cam.overlayRoot = refs.canvas;  // under the ad cards' canvas
     cam.depth = 10;
     if (refs.camera) refs.camera->cullingMask &= ~engine::LayerBit(kUILayer);
 }
@@ -201,7 +203,7 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     // The decorate button: child 0 the icon (its children: caption, price, money, blocker);
     // child 1 the watch-ad button, shown while money is short.
     auto& dec = SpriteButton(s, "Btn_Decorate",
-                             {.anchor = {0.5f, 0.f}, .offset = {-75.f, 70.f}, .size = {290.f, 84.f}},
+                             {.anchor = {0.5f, 0.f}, .offset = {-60.f, 62.f}, .size = {300.f, 84.f}},
                              "button_orange");
     d.decorate = &dec;
     auto& icon = Sprite(dec.gameObject(), "Icon",
@@ -219,11 +221,12 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
     // Beside the decorate button, inside the sheet's right edge.
     auto& ad =
         SpriteButton(dec.gameObject(), "Btn_WatchAdUpgrade",
-                     {.anchor = {1.f, 0.5f}, .offset = {90.f, 0.f}, .size = {160.f, 84.f}}, "button_pink");
-    Sprite(ad.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {32.f, 0.f}, .size = {40.f, 40.f}},
+                     {.anchor = {1.f, 0.5f}, .offset = {90.f, 0.f}, .size = {170.f, 84.f}}, "button_pink");
+    Sprite(ad.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {34.f, 0.f}, .size = {44.f, 44.f}},
            "icon_video");
     Text(ad.gameObject(), "Caption", {.anchor = {0.5f, 0.5f}, .offset = {20.f, 0.f}, .size = {100.f, 40.f}},
          "+1000", 28.f);
+    ad.gameObject().AddComponent<ButtonAds>();
     ad.gameObject().SetActive(false);
     d.watchAd = &ad;
     auto& done =
@@ -307,7 +310,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (out.homeView) {
         // Beside the mode buttons, clear of where the board stands.
         auto& b = SpriteButton(*out.homeView, "Btn_DecoMode",
-                               {.anchor = {1.f, 0.f}, .offset = {-46.f, 200.f}, .size = {72.f, 72.f}},
+                               {.anchor = {1.f, 0.f}, .offset = {-52.f, 370.f}, .size = {72.f, 72.f}},
                                "button_orange", "bt_decorate", 0.66f);
         auto& caption =
             Text(b.gameObject(), "Caption",

@@ -12,7 +12,7 @@ engine::Button& ModeButton(engine::GameObject& parent, const char* name, float y
     auto& b = SpriteButton(parent, name, {.anchor = {0.5f, 0.f}, .offset = {0.f, y}, .size = {380.f, 110.f}},
                            sprite);
     auto& g = b.gameObject();
-    Text(g, "Caption", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 16.f}, .size = {360.f, 50.f}}, caption, 40.f);
+    Text(g, "Caption", {.anchor = {0.5f, 0.5f}, .offset = {0.f, 16.f}, .size = {360.f, 42.f}}, caption, 40.f);
     // "Level" and the number meet in the middle of a darker pill; the board writes only the number.
     Panel(g, "LevelPill", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -24.f}, .size = {170.f, 38.f}},
           {0.f, 0.f, 0.f, 0.16f}, {0.f, 0.f, 0.f, 0.1f}, 19.f);
@@ -38,7 +38,7 @@ void BuildHomeView(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
 
     Panel(g, "TitleBack", {.anchor = {0.5f, 1.f}, .offset = {0.f, -110.f}, .size = {380.f, 110.f}},
           {0.99f, 0.62f, 0.3f, 0.95f}, {1.f, 0.8f, 0.42f, 0.95f}, 36.f);
-    Text(g, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -100.f}, .size = {360.f, 70.f}}, "decant", 64.f);
+    Text(g, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -100.f}, .size = {360.f, 64.f}}, "decant", 64.f);
     Text(g, "Subtitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -148.f}, .size = {360.f, 30.f}},
          "sort the colours", 24.f, {1.f, 1.f, 1.f, 0.9f}, false);
 

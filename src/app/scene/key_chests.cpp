@@ -8,6 +8,7 @@
 #include "app/assets/assets.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "progress/chest_controller.h"
@@ -25,6 +26,11 @@ constexpr float kOrthoSize = 480.f;  // half the reference height: one world uni
 constexpr float kChestDepth = 600.f;
 constexpr glm::vec3 kRoomCamera{0.f, -3000.f, 0.f};  // far from the board and the room
 constexpr glm::vec4 kBackdrop{0.2f, 0.16f, 0.36f, 1.f};
+// The grid and the rows above and below it, from the screen's top: the tallest stack that fits
+// the shortest screen (540x960 less the banner's band) with no two pieces overlapping.
+constexpr glm::vec2 kCell{150.f, 156.f};
+constexpr glm::vec2 kPitch{162.f, 164.f};
+constexpr float kRibbonAt = -56.f, kKeysAt = -128.f, kGridTop = -166.f;
 
 void OnLayer(engine::GameObject& o, int layer) {
     o.Layer(layer);
@@ -71,8 +77,8 @@ void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vect
     const int col = i % 3, row = i / 3;
     auto& button = room.CreateChild("Chest_" + std::to_string(i));
     auto& b = button.AddComponent<engine::Button>();
-    b.offset = {(col - 1) * 162.f, (1 - row) * 178.f};
-    b.size = {150.f, 166.f};
+    b.offset = {(col - 1) * kPitch.x, (1 - row) * kPitch.y};
+    b.size = kCell;
     b.color = {1.f, 1.f, 1.f, 0.f};
     out.push_back(&b);
 
@@ -96,11 +102,11 @@ void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vect
     sparkles.main.startLifetime = 0.6f;
     sparkles.main.startSize = 12.f;
     // 2: the prize panel: picture and text.
-    auto& card = Panel(button, "Reward", {.size = {146.f, 162.f}}, {0.36f, 0.28f, 0.62f, 0.95f},
+    auto& card = Panel(button, "Reward", {.size = kCell - glm::vec2(4.f)}, {0.36f, 0.28f, 0.62f, 0.95f},
                        {0.55f, 0.45f, 0.85f, 0.95f}, 24.f);
     auto& r = card.gameObject();
     Sprite(r, "Prize", {.offset = {0.f, 27.f}, .size = {100.f, 100.f}}, "Money");
-    Text(r, "Amount", {.offset = {0.f, -54.f}, .size = {140.f, 44.f}}, "0", 36.f);
+    Text(r, "Amount", {.offset = {0.f, -54.f}, .size = {140.f, 40.f}}, "0", 36.f);
     r.SetActive(false);
     // 3: a special item's picture (none in this layout).
     auto& item = Sprite(button, "Item", {.size = {120.f, 120.f}}, "");
@@ -178,23 +184,23 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     OnLayer(camObj, kChestLayer);
 
     // Title, coins and the keys.
-    Panel(g, "Ribbon", {.anchor = {0.5f, 1.f}, .offset = {0.f, -70.f}, .size = {420.f, 96.f}},
-          {0.97f, 0.55f, 0.25f, 1.f}, {1.f, 0.72f, 0.35f, 1.f}, 30.f);
-    Text(g, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -70.f}, .size = {400.f, 60.f}}, "Key chests",
-         44.f);
+    auto& ribbon =
+        Panel(g, "Ribbon", {.anchor = {0.5f, 1.f}, .offset = {0.f, kRibbonAt}, .size = {380.f, 80.f}},
+              {0.97f, 0.55f, 0.25f, 1.f}, {1.f, 0.72f, 0.35f, 1.f}, 28.f);
+    Text(ribbon.gameObject(), "Title", {.size = {360.f, 56.f}}, "Key chests", 42.f);
     auto& counter =
-        Panel(g, "ChestCoins", {.anchor = {0.f, 1.f}, .offset = {88.f, -170.f}, .size = {150.f, 56.f}},
+        Panel(g, "ChestCoins", {.anchor = {0.f, 1.f}, .offset = {88.f, kKeysAt}, .size = {150.f, 56.f}},
               {0.08f, 0.06f, 0.16f, 0.85f}, {0.16f, 0.13f, 0.28f, 0.85f}, 28.f);
     Sprite(counter.gameObject(), "Coin", {.anchor = {0.f, 0.5f}, .offset = {28.f, 0.f}, .size = {46.f, 46.f}},
            "coin");
     auto& total =
         Text(counter.gameObject(), "Amount",
-             {.anchor = {0.f, 0.5f}, .offset = {60.f, 0.f}, .size = {115.f, 56.f}, .pivot = {0.f, 0.5f}}, "0",
+             {.anchor = {0.f, 0.5f}, .offset = {60.f, 0.f}, .size = {84.f, 56.f}, .pivot = {0.f, 0.5f}}, "0",
              30.f);
     total.align = engine::TextAlign::Left;
     counter.gameObject().AddComponent<MoneyBar>().txtMoney = &total;
 
-    const glm::vec2 keysAt{0.f, -170.f};
+    const glm::vec2 keysAt{0.f, kKeysAt};
     auto& slots = Stretch(g, "KeySlots");
     for (int i = 0; i < 3; ++i) {
         auto& slot = Panel(
@@ -213,8 +219,9 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     // The chests.
     auto& roomUi = g.CreateChild("ChestRoom");
     auto& roomRect = roomUi.AddComponent<engine::UIElement>();
-    roomRect.offset = {0.f, 10.f};
-    roomRect.size = {500.f, 540.f};
+    roomRect.anchor = roomRect.pivot = {0.5f, 1.f};
+    roomRect.offset = {0.f, kGridTop};
+    roomRect.size = {2.f * kPitch.x + kCell.x, 2.f * kPitch.y + kCell.y};
     std::vector<engine::Button*> chests;
     for (int i = 0; i < kChests; ++i) BuildChest(scene, roomUi, i, chests);
     auto& anchors = g.AddComponent<ChestAnchors>();
@@ -224,19 +231,20 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     // The buttons.
     auto& more =
         SpriteButton(g, "Btn_GetMoreKeys",
-                     {.anchor = {0.5f, 0.f}, .offset = {0.f, 200.f}, .size = {340.f, 96.f}}, "button_orange");
-    Sprite(more.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {46.f, 0.f}, .size = {54.f, 54.f}},
+                     {.anchor = {0.5f, 0.f}, .offset = {0.f, 190.f}, .size = {320.f, 80.f}}, "button_orange");
+    Sprite(more.gameObject(), "Video", {.anchor = {0.f, 0.5f}, .offset = {44.f, 0.f}, .size = {48.f, 48.f}},
            "icon_video");
-    Text(more.gameObject(), "Caption", {.size = {180.f, 60.f}}, "+3 keys", 38.f);
-    Sprite(more.gameObject(), "Key", {.anchor = {1.f, 0.5f}, .offset = {-50.f, 0.f}, .size = {52.f, 52.f}},
+    Text(more.gameObject(), "Caption", {.size = {170.f, 56.f}}, "+3 keys", 36.f);
+    more.gameObject().AddComponent<ButtonAds>();
+    Sprite(more.gameObject(), "Key", {.anchor = {1.f, 0.5f}, .offset = {-46.f, 0.f}, .size = {46.f, 46.f}},
            "key");
     auto& cont =
-        SpriteButton(g, "Btn_Continue", {.anchor = {0.5f, 0.f}, .offset = {0.f, 90.f}, .size = {320.f, 92.f}},
+        SpriteButton(g, "Btn_Continue", {.anchor = {0.5f, 0.f}, .offset = {0.f, 90.f}, .size = {300.f, 80.f}},
                      "button_green");
-    Text(cont.gameObject(), "Caption", {.size = {300.f, 60.f}}, "Continue", 42.f);
-    auto& skip =
-        SpriteButton(g, "Btn_SkipChests",
-                     {.anchor = {1.f, 1.f}, .offset = {-70.f, -150.f}, .size = {120.f, 56.f}}, "button_blue");
+    Text(cont.gameObject(), "Caption", {.size = {280.f, 56.f}}, "Continue", 40.f);
+    auto& skip = SpriteButton(g, "Btn_SkipChests",
+                              {.anchor = {1.f, 1.f}, .offset = {-70.f, kKeysAt}, .size = {120.f, 56.f}},
+                              "button_blue");
     Text(skip.gameObject(), "Caption", {.size = {110.f, 44.f}}, "Skip", 30.f);
 
     auto& room = roomUi.AddComponent<ChestPanelController>();

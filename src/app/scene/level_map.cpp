@@ -20,7 +20,7 @@ constexpr float kGap = 10.f;
 engine::Button& HomeButton(engine::GameObject& parent, const char* name, float x, const char* sprite,
                            const char* caption) {
     auto& b = SpriteButton(parent, name,
-                           {.anchor = {0.5f, 1.f}, .offset = {x, -222.f}, .size = {180.f, 70.f}}, sprite);
+                           {.anchor = {0.5f, 1.f}, .offset = {x, -285.f}, .size = {180.f, 70.f}}, sprite);
     Text(b.gameObject(), "Caption", {.size = {170.f, 50.f}}, caption, 32.f);
     return b;
 }
@@ -41,12 +41,13 @@ void BuildLevelMap(engine::GameObject& canvas, GameSceneRefs&, ShellScreens& s) 
         // New mode on the left, as on the home view it stands above classic.
         tabs[t] = &SpriteButton(
             p, tabNames[t],
-            {.anchor = {0.5f, 1.f}, .offset = {t == 1 ? -95.f : 95.f, -50.f}, .size = {180.f, 58.f}},
+            // Left of the close button in the card's corner.
+            {.anchor = {0.5f, 1.f}, .offset = {t == 1 ? -125.f : 50.f, -50.f}, .size = {165.f, 58.f}},
             "button_grey");
-        Text(tabs[t]->gameObject(), "Caption", {.size = {170.f, 44.f}}, tabCaptions[t], 28.f);
+        Text(tabs[t]->gameObject(), "Caption", {.size = {155.f, 44.f}}, tabCaptions[t], 28.f);
     }
     auto& close = SpriteButton(p, "Btn_MapClose",
-                               {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
+                               {.anchor = {1.f, 1.f}, .offset = {-40.f, -40.f}, .size = {64.f, 64.f}},
                                "button_pink", "icon_close");
 
     auto& map = g.AddComponent<LevelMapUI>();

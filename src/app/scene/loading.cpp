@@ -42,7 +42,7 @@ void BuildLoadingScreen(engine::Scene& scene, GameSceneRefs& refs) {
     back.color = {0.22f, 0.16f, 0.42f, 1.f};
     back.gradientTop = {0.36f, 0.55f, 0.86f, 1.f};
 
-    Text(root, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -230.f}, .size = {480.f, 110.f}}, "decant",
+    Text(root, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -230.f}, .size = {480.f, 100.f}}, "decant",
          96.f);
     Text(root, "Subtitle", {.anchor = {0.5f, 1.f}, .offset = {0.f, -300.f}, .size = {480.f, 40.f}},
          "sort the colours", 30.f, {1.f, 1.f, 1.f, 0.85f}, false);

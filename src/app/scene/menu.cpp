@@ -30,7 +30,7 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
                         {0.93f, 0.94f, 0.98f, 1.f}, {1.f, 1.f, 1.f, 1.f});
     panel.raycastTarget = true;
     auto& p = panel.gameObject();
-    Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {400.f, 60.f}}, "Settings", 46.f,
+    Text(p, "Title", {.anchor = {0.5f, 1.f}, .offset = {0.f, -50.f}, .size = {320.f, 60.f}}, "Settings", 46.f,
          kInk);
     auto& close = SpriteButton(p, "Btn_CloseMenu",
                                {.anchor = {1.f, 1.f}, .offset = {-10.f, -10.f}, .size = {64.f, 64.f}},
@@ -60,7 +60,7 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
 
     // The rules of the mode in play, and what the player has done so far.
     auto& rules =
-        SpriteButton(p, "Btn_Rules", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -168.f}, .size = {220.f, 56.f}},
+        SpriteButton(p, "Btn_Rules", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -168.f}, .size = {220.f, 52.f}},
                      "button_purple");
     Text(rules.gameObject(), "Caption", {.size = {200.f, 50.f}}, "How to play", 28.f);
     auto& stats = Text(p, "Stats", {.anchor = {0.5f, 0.5f}, .offset = {0.f, -219.f}, .size = {400.f, 44.f}},

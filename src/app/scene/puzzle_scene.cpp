@@ -35,7 +35,7 @@ constexpr glm::vec3 kBoardOrigin{-2.625f, 0.f, 0.f};
 // From here the biggest board (16 tubes, four rows) is whole on a 9:16 screen between the top and
 // bottom bars, and a one-row board still fills most of the width.
 constexpr glm::vec3 kPuzzleEye{-0.1f, 4.4f, -10.5f};
-constexpr glm::vec3 kPuzzleEuler{6.f, 0.f, 0.f};
+constexpr glm::vec3 kPuzzleEuler{10.f, 0.f, 0.f};
 constexpr int kMaxRows = 4;
 // The room of the home view is built in front of this pose, well away from the board.
 constexpr glm::vec3 kRoomEye{60.f, 6.f, -14.f};

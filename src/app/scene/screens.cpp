@@ -1,4 +1,5 @@
 // The canvas and its screens, and the wiring between them and the shell's controllers.
+#include "app/scene/board_fit.h"
 #include "app/scene/deco_panels.h"
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
@@ -75,6 +76,21 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         s.classicButton->AddListener([ct] { ct->_classic(); });
         s.newModeButton->AddListener([ct] { ct->_newmode(); });
         s.backButton->AddListener([ct] { ct->back(); });
+    }
+    // The camera's pose at the board keeps the board between the title and the commands.
+    if (refs.puzzlePose && refs.cameraObject && refs.levelManager) {
+        auto& fit = refs.puzzlePose->AddComponent<BoardFit>();
+        fit.pose = &refs.puzzlePose->transform();
+        fit.camera = &refs.cameraObject->transform();
+        fit.lens = refs.camera;
+        fit.board = refs.levelManager->gameObject().Find("TubeBoard")
+                        ? &refs.levelManager->gameObject().Find("TubeBoard")->transform()
+                        : nullptr;
+        fit.levelManager = refs.levelManager;
+        // The pours-and-par line is the lowest of the top bar.
+        engine::GameObject* par = s.ingame->Find("ParCount");
+        fit.topBar = par ? par->GetComponent<engine::UIElement>() : s.levelLabel;
+        fit.bottomBar = s.ingame->Find("BottomBar");
     }
     // The decoration screens lie above every other screen.
     DecoScreens deco{.homeView = s.homeView, .ingame = s.ingame};

@@ -6,6 +6,7 @@
 
 #include "app/scene/shell_screens.h"
 #include "app/scene/ui_kit.h"
+#include "shell/ads_widgets.h"
 #include "progress/money_fx.h"
 #include "progress/pack.h"
 #include "progress/shop_ui.h"
@@ -94,6 +95,7 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     Text(free.gameObject(), "Amount", {.offset = {18.f, 0.f}, .size = {110.f, 50.f}}, "+1000", 34.f);
     Sprite(free.gameObject(), "Video", {.anchor = {1.f, 1.f}, .offset = {-8.f, -8.f}, .size = {44.f, 44.f}},
            "badge_video");
+    free.gameObject().AddComponent<ButtonAds>();
 
     // Flying coins: from the free-coins button to the counter, in units of kUnitPixels px.
     auto& fxLayer = Stretch(g, "ShopCoinFx");

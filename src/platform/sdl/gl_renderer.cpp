@@ -300,7 +300,6 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
     for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
     DrawUI(scene);
-    for (Camera* c : overlays_) DrawCamera(scene, *c, false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -722,12 +721,34 @@ void Renderer::DrawLabel(const UILook& l) {
 }
 
 void Renderer::DrawUI(Scene& scene) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto uiState = [] {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    };
+    // The overlay cameras of a UI root draw once its last element has: in the root's place.
+    auto overlaysOf = [&](const GameObject* root) {
+        bool drew = false;
+        for (Camera* c : overlays_)
+            if (c->overlayRoot == root) {
+                DrawCamera(scene, *c, false);
+                drew = true;
+            }
+        if (drew) uiState();
+    };
+    uiState();
     scene.ui().DrawList(uiList_);
+    const GameObject* root = nullptr;
+    uiRoots_.clear();
     for (UIElement* e : uiList_) {
+        const GameObject* r0 = &e->gameObject();
+        while (r0->Parent()) r0 = r0->Parent();
+        if (r0 != root) {
+            if (root) overlaysOf(root);
+            root = r0;
+            uiRoots_.push_back(r0);
+        }
         const std::optional<UILook> look = LookOf(*e);
         if (!look) continue;
         const ScreenRect r = look->rect;
@@ -774,6 +795,11 @@ void Renderer::DrawUI(Scene& scene) {
             Quad(r.min, r.max, {0, 0}, {1, 1}, look->color, white_, 1, 12.f * k);
         }
     }
+    if (root) overlaysOf(root);
+    // Overlays of a root that drew nothing this frame, or of none: after the whole UI.
+    for (Camera* c : overlays_)
+        if (std::find(uiRoots_.begin(), uiRoots_.end(), c->overlayRoot) == uiRoots_.end())
+            DrawCamera(scene, *c, false);
 }
 
 // ---- pixels and the frame signature ------------------------------------------------------------

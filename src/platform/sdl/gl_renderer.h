@@ -114,6 +114,7 @@ class Renderer {
     size_t quadCursor_ = 0;    // quads of this frame already streamed
     // Scratch kept between frames so that a drawn frame allocates nothing once they have grown.
     std::vector<Camera*> cams_, overlays_;
+    std::vector<const GameObject*> uiRoots_;  // the UI roots drawn this frame, in order
     std::vector<Item> items_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
