@@ -1,0 +1,127 @@
+// The game in headless Chromium, played as a phone player would: touches on the canvas only.
+// Opens the page on a portrait phone screen, enters the new mode from the home view, pours level 1
+// to the win, reloads, and checks that the home view now offers level 2 (the save survived).
+// Screenshots go to build/web/shots/ (scripts/web test copies them where asked).
+//   node tests/web/play_test.mjs DIST_DIR [SHOT_DIR]
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(import.meta.url);
+const puppeteer = require("puppeteer-core");
+
+const dist = process.argv[2] || "build/web/dist";
+const shots = process.argv[3] || "build/web/shots";
+mkdirSync(shots, { recursive: true });
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) { passed++; console.log("ok   " + what); } else { failed++; console.log("FAIL " + what); }
+  return ok;
+}
+
+// The server picks a free port and prints it.
+const server = spawn("python3", [path.join(path.dirname(new URL(import.meta.url).pathname), "serve.py"), dist, "0"],
+                     { stdio: ["ignore", "pipe", "inherit"] });
+const port = await new Promise((resolve, reject) => {
+  server.stdout.once("data", (d) => resolve(parseInt(String(d), 10)));
+  server.once("exit", () => reject(new Error("the test server did not start")));
+});
+const url = `http://127.0.0.1:${port}/?arg=--seed&arg=7`;
+
+const profile = mkdtempSync(path.join(tmpdir(), "decant-chromium-"));
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--no-first-run", "--mute-audio",
+              "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+                                         headless: true, args });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const log = [];
+
+try {
+  const page = await browser.newPage();
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + (e.stack || e.message)));
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+                       userAgent: "Mozilla/5.0 (Linux; Android 13) Mobile" });
+
+  async function open() {
+    const t0 = Date.now();
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.decantFirstFrameMs !== undefined, { timeout: 60000 });
+    return { wall: Date.now() - t0, page: await page.evaluate(() => window.decantFirstFrameMs) };
+  }
+  const points = (name) => page.evaluate((n) => Module.decantPoints(n), name);
+  const texts = (p) => page.evaluate((n) => Module.decantTexts(n), p);
+  async function waitFor(what, fn, ms = 20000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = await fn();
+      if (v) return v;
+      if (Date.now() > end) throw new Error("timed out waiting for " + what);
+      await sleep(100);
+    }
+  }
+  async function touch(p) { await page.touchscreen.tap(p[0], p[1]); }
+  async function press(name) {
+    const p = await waitFor(name, async () => (await points(name))[0]);
+    await touch(p);
+  }
+
+  const first = await open();
+  console.log(`first frame: ${Math.round(first.page)} ms after navigation start (${first.wall} ms wall)`);
+  check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated");
+  const canvas = await page.evaluate(() => { const c = document.getElementById("canvas");
+                                             return [c.width, c.height, c.clientWidth, c.clientHeight]; });
+  check(canvas[0] === 780 && canvas[1] === 1688, `the canvas fills the phone at its pixel ratio (${canvas})`);
+  // The loading screen covers the first seconds; the home view's mode button takes the tap after it.
+  const levelBefore = await waitFor("the home view", async () => (await texts("Btn_NewMode/Level"))[0], 30000);
+  check(levelBefore === "1", `a fresh save offers level 1 on the home view (got ${levelBefore})`);
+  await sleep(5500);
+  await press("Btn_NewMode");
+  const tubes = await waitFor("the board", async () => { const t = await points("Tube"); return t.length === 3 && t; });
+  await sleep(2500);  // the camera's move to the board
+  const board = await points("Tube");
+  await page.screenshot({ path: path.join(shots, "web_board.png") });
+  // Level 1: the two single units go onto the pair in the first tube.
+  // A tap refused while a pour still runs (its log line says so) is made again a moment later.
+  async function tapTube(i) {
+    for (let attempt = 0; attempt < 10; ++attempt) {
+      const seen = log.length;
+      await touch(board[i]);
+      await sleep(500);
+      if (!log.slice(seen).some((l) => l.includes("refused"))) return;
+      await sleep(500);
+    }
+    throw new Error("tube " + i + " kept refusing taps");
+  }
+  for (const [from, to] of [[1, 0], [2, 0]]) {
+    await tapTube(from);
+    await tapTube(to);
+    await sleep(1500);
+  }
+  await waitFor("the win panel", async () => (await points("Btn_Next")).length > 0, 20000);
+  await sleep(800);
+  await page.screenshot({ path: path.join(shots, "web_win.png") });
+  check(true, "level 1 won by touches on the canvas");
+  check(tubes.length === 3, "level 1 has three tubes");
+
+  // Close the tab's page the hard way: a reload, no chance to save anything on the way out.
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.decantFirstFrameMs !== undefined, { timeout: 60000 });
+  const levelAfter = await waitFor("the home view", async () => (await texts("Btn_NewMode/Level"))[0], 30000);
+  await sleep(5500);
+  await page.screenshot({ path: path.join(shots, "web_home_after_reload.png") });
+  check(levelAfter === "2", `after the reload the home view offers level 2 (got ${levelAfter})`);
+} catch (e) {
+  check(false, "the browser run: " + e.message);
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+if (failed) console.log(log.slice(-40).join("\n"));
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
