@@ -97,11 +97,18 @@ try {
     }
     throw new Error("tube " + i + " kept refusing taps");
   }
+  const pourStats = [];
   for (const [from, to] of [[1, 0], [2, 0]]) {
     await tapTube(from);
+    await page.evaluate(() => Module.decantFrameStats(true));
     await tapTube(to);
     await sleep(1500);
+    pourStats.push(await page.evaluate(() => Module.decantFrameStats(true)));
   }
+  for (const p of pourStats)
+    console.log(`pour at ${canvas[0]}x${canvas[1]}: ${p.frames} frames in ${p.span} ms ` +
+                `(${(p.span / Math.max(1, p.frames)).toFixed(1)} ms a frame shown); the game's own work a frame: ` +
+                `mean ${p.mean} ms, p50 ${p.p50} ms, p95 ${p.p95} ms, max ${p.max} ms`);
   await waitFor("the win panel", async () => (await points("Btn_Next")).length > 0, 20000);
   await sleep(800);
   await page.screenshot({ path: path.join(shots, "web_win.png") });

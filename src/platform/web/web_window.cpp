@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -399,10 +400,53 @@ bool HasDisplay() {
     return true;
 }
 
+// How long each frame's own work took (input, scene, drawing), for the page's measurements.
+std::vector<double>& FrameMs() {
+    static std::vector<double> ms;
+    return ms;
+}
+
+}  // namespace engine
+
+// {"frames": n, "span": ms, "mean": ms, "p50": ms, "p95": ms, "max": ms} of the frames since the
+// last reset (span: the wall time since it; span / frames is the shown frame interval, which also
+// holds the browser's own drawing); a reset starts a new count.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* decant_frame_stats(int reset) {
+    static std::string last;
+    static double since = emscripten_get_now();
+    std::vector<double> v = engine::FrameMs();
+    const double span = emscripten_get_now() - since;
+    if (reset) {
+        engine::FrameMs().clear();
+        since = emscripten_get_now();
+    }
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    auto at = [&](double q) {
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    };
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\":%zu,\"span\":%.1f,\"mean\":%.3f,\"p50\":%.3f,\"p95\":%.3f,\"max\":%.3f}",
+                  v.size(), span, v.empty() ? 0.0 : sum / double(v.size()), at(0.5), at(0.95),
+                  v.empty() ? 0.0 : v.back());
+    last = buf;
+    return last.c_str();
+}
+
+namespace engine {
+
 // The loop stays a loop: between frames the call stack is put aside (Asyncify) until the page's
 // next animation frame, so what the caller holds on its stack stays alive and nothing returns.
 void RunFrames(const std::function<bool()>& frame) {
-    while (frame()) decant_wait_frame();
+    for (;;) {
+        const double t0 = emscripten_get_now();
+        if (!frame()) break;
+        auto& ms = FrameMs();
+        if (ms.size() < 100000) ms.push_back(emscripten_get_now() - t0);
+        decant_wait_frame();
+    }
 }
 
 }  // namespace engine
