@@ -71,11 +71,16 @@ function(web_tests)
     # The store and HTTP tests are of the SQLite file and curl; the browser has its own. The routine
     # tests' lambda coroutines crash emscripten's clang 14 (the routines themselves build and run).
     list(FILTER SRCS EXCLUDE REGEX ".*/(test_prefs_store|test_http|test_routine)\\.cpp$")
+    if(dir STREQUAL "platform")
+      # The browser's own backend: its store on a stand-in for localStorage.
+      file(GLOB WEB_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp)
+      list(APPEND SRCS ${WEB_SRCS})
+    endif()
     add_executable(web_test_${dir} ${SRCS})
     target_include_directories(web_test_${dir} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(web_test_${dir} PRIVATE decant_app web_gtest)
     target_link_options(web_test_${dir} PRIVATE -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
-      -sNODERAWFS=1 -sPTHREAD_POOL_SIZE=12)
+      -sNODERAWFS=1 -sPTHREAD_POOL_SIZE=12 --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/local_storage.js)
     target_compile_definitions(web_test_${dir} PRIVATE
       DECANT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
       DECANT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

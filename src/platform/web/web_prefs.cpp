@@ -117,12 +117,15 @@ class WebPrefStore final : public PrefStore {
             if (ops) {
                 Log::Warning("prefs: finishing a batch of " + std::to_string(ops->size()) +
                              " saved values that was cut off");
-                Apply(*ops);
+                if (Apply(*ops))
+                    Storage::Remove(prefix_ + kJournal);
+                else
+                    unsaved_ = *ops;  // still in the journal; saved again with the next write
                 storage = Storage::Read(prefix_);
             } else {
                 Log::Error("prefs: an unfinished batch in the browser storage is unreadable; dropped it");
+                Storage::Remove(prefix_ + kJournal);
             }
-            Storage::Remove(prefix_ + kJournal);
         }
         int bad = 0;
         for (auto& [k, v] : storage.entries) {
@@ -156,23 +159,7 @@ class WebPrefStore final : public PrefStore {
         if (depth_ == 0 || --depth_ > 0) return true;
         std::vector<Op> ops;
         ops.swap(pending_);
-        if (ops.empty()) return true;
-        std::string journal;
-        for (const Op& op : ops) {
-            PutU32(journal, op.key.size());
-            journal += op.key;
-            std::string v = op.value ? Encode(*op.value) : std::string();
-            PutU32(journal, v.size());
-            journal += v;
-        }
-        if (!Storage::Set(prefix_ + kJournal, journal)) {
-            Log::Error("prefs: a batch of " + std::to_string(ops.size()) +
-                       " values could not be saved in the browser storage; kept in memory only");
-            return false;
-        }
-        bool ok = Apply(ops);
-        Storage::Remove(prefix_ + kJournal);
-        return ok;
+        return Save(std::move(ops));
     }
 
   private:
@@ -190,7 +177,36 @@ class WebPrefStore final : public PrefStore {
             pending_.push_back(std::move(op));
             return true;
         }
-        return Apply({op});
+        if (unsaved_.empty()) return Apply({op});
+        return Save({std::move(op)});
+    }
+    // Writes ops (after what an earlier failed save left) as one journal entry, then applies them.
+    // The journal goes only once everything is applied: a save cut off or refused halfway is
+    // finished from it on the next start, never left half done.
+    bool Save(std::vector<Op> ops) {
+        if (!unsaved_.empty()) ops.insert(ops.begin(), unsaved_.begin(), unsaved_.end());
+        if (ops.empty()) return true;
+        std::string journal;
+        for (const Op& op : ops) {
+            PutU32(journal, op.key.size());
+            journal += op.key;
+            std::string v = op.value ? Encode(*op.value) : std::string();
+            PutU32(journal, v.size());
+            journal += v;
+        }
+        if (!Storage::Set(prefix_ + kJournal, journal)) {
+            Log::Error("prefs: a batch of " + std::to_string(ops.size()) +
+                       " values could not be saved in the browser storage; kept in memory only");
+            unsaved_ = std::move(ops);
+            return false;
+        }
+        if (!Apply(ops)) {
+            unsaved_ = std::move(ops);  // the journal holds them for the next start
+            return false;
+        }
+        Storage::Remove(prefix_ + kJournal);
+        unsaved_.clear();
+        return true;
     }
     bool Apply(const std::vector<Op>& ops) {
         bool ok = true;
@@ -227,7 +243,8 @@ class WebPrefStore final : public PrefStore {
     std::string prefix_;
     PrefMirror mirror_;
     int depth_ = 0;
-    std::vector<Op> pending_;
+    std::vector<Op> pending_;  // written inside the open batch
+    std::vector<Op> unsaved_;  // of a save that failed: saved again with the next one
 };
 
 }  // namespace
@@ -272,11 +289,12 @@ std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dir) {
 }
 
 std::string CheckPrefStoreIntegrity(const std::string& dir) {
-    Storage s = Storage::Read("decant:" + dir + ":");
+    const std::string prefix = "decant:" + dir + ":";
+    Storage s = Storage::Read(prefix);
     int bad = 0;
     for (auto& [k, v] : s.entries) {
         PrefValue value;
-        if (!Decode(v, value) && k.find(":" + std::string(1, kJournal)) == std::string::npos) ++bad;
+        if (k.size() > prefix.size() && k[prefix.size()] == kValue && !Decode(v, value)) ++bad;
     }
     return bad ? std::to_string(bad) + " unreadable values" : "ok";
 }
