@@ -44,7 +44,9 @@ try {
   const page = await browser.newPage();
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + (e.stack || e.message)));
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  // WEB_VIEW=WxHxRATIO picks another phone (the pour figure beside the desktop's 540x960: 540x960x1).
+  const [vw, vh, ratio] = (process.env.WEB_VIEW || "390x844x2").split("x").map(Number);
+  await page.emulate({ viewport: { width: vw, height: vh, deviceScaleFactor: ratio, isMobile: true, hasTouch: true },
                        userAgent: "Mozilla/5.0 (Linux; Android 13) Mobile" });
 
   async function open() {
@@ -75,7 +77,7 @@ try {
   check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated");
   const canvas = await page.evaluate(() => { const c = document.getElementById("canvas");
                                              return [c.width, c.height, c.clientWidth, c.clientHeight]; });
-  check(canvas[0] === 780 && canvas[1] === 1688, `the canvas fills the phone at its pixel ratio (${canvas})`);
+  check(canvas[0] === vw * ratio && canvas[1] === vh * ratio, `the canvas fills the phone at its pixel ratio (${canvas})`);
   // The loading screen covers the first seconds; the home view's mode button takes the tap after it.
   const levelBefore = await waitFor("the home view", async () => (await texts("Btn_NewMode/Level"))[0], 30000);
   check(levelBefore === "1", `a fresh save offers level 1 on the home view (got ${levelBefore})`);

@@ -44,8 +44,12 @@ endfunction()
 # The game page: index.html beside decant.js, decant.wasm and decant.data (levels and fonts).
 function(web_link_game target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The frame loop waits for the page's next frame inside RunFrames (Asyncify); only the functions on
+  # the stack there are rewritten for it (and the exception trampolines, invoke_*), which keeps
+  # the .wasm half the size of rewriting them all.
   target_link_options(${target} PRIVATE -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2
-    -sMAX_WEBGL_VERSION=2 -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_IMPORTS=[decant_wait_frame,invoke_*]
+    -sMAX_WEBGL_VERSION=2 -sASYNCIFY=1 -sASYNCIFY_IMPORTS=[decant_wait_frame,invoke_*]
+    "-sASYNCIFY_ONLY=[main,decant::RunApp*,decant::Play*,engine::RunFrames*]"
     -sASYNCIFY_STACK_SIZE=65536 -lopenal -lidbfs.js -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
     -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     # The packaged levels at the same path as in the source tree, where the unit tests under node
