@@ -22,12 +22,17 @@ function check(ok, what) {
 }
 
 // The server picks a free port and prints it.
-const server = spawn("python3", [path.join(path.dirname(new URL(import.meta.url).pathname), "serve.py"), dist, "0"],
-                     { stdio: ["ignore", "pipe", "inherit"] });
-const port = await new Promise((resolve, reject) => {
-  server.stdout.once("data", (d) => resolve(parseInt(String(d), 10)));
-  server.once("exit", () => reject(new Error("the test server did not start")));
-});
+async function serve(...flags) {
+  const server = spawn("python3", [path.join(path.dirname(new URL(import.meta.url).pathname), "serve.py"),
+                                   ...flags, dist, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => resolve(parseInt(String(d), 10)));
+    server.once("exit", () => reject(new Error("the test server did not start")));
+  });
+  return { server, port };
+}
+const { server, port } = await serve();
+const plain = await serve("--plain");
 const url = `http://127.0.0.1:${port}/?arg=--seed&arg=7`;
 
 const profile = mkdtempSync(path.join(tmpdir(), "decant-chromium-"));
@@ -124,11 +129,19 @@ try {
   await sleep(5500);
   await page.screenshot({ path: path.join(shots, "web_home_after_reload.png") });
   check(levelAfter === "2", `after the reload the home view offers level 2 (got ${levelAfter})`);
+
+  // A static host that sends no isolation headers: the page's service worker adds them.
+  const host = await browser.newPage();
+  await host.goto(`http://127.0.0.1:${plain.port}/index.html`, { waitUntil: "load" });
+  await host.waitForFunction(() => window.decantFirstFrameMs !== undefined, { timeout: 60000 });
+  check(await host.evaluate(() => window.crossOriginIsolated),
+        "on a host without the isolation headers the game starts after one reload");
 } catch (e) {
   check(false, "the browser run: " + e.message);
 } finally {
   await browser.close();
   server.kill();
+  plain.server.kill();
   rmSync(profile, { recursive: true, force: true });
 }
 if (failed) console.log(log.slice(-40).join("\n"));
