@@ -130,6 +130,23 @@ try {
   await page.screenshot({ path: path.join(shots, "web_home_after_reload.png") });
   check(levelAfter === "2", `after the reload the home view offers level 2 (got ${levelAfter})`);
 
+  // Two fingers spreading apart over the room move its camera in.
+  const cdp = await page.createCDPSession();
+  const before = await page.evaluate(() => Module.decantCamera());
+  const fingers = (d) => [{ x: 195 - d, y: 380, id: 1 }, { x: 195 + d, y: 380, id: 2 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(30) });
+  for (let d = 35; d <= 120; d += 5) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(d) });
+    await sleep(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await sleep(500);
+  const after = await page.evaluate(() => Module.decantCamera());
+  const moved = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+  // Spread by 180 CSS px (360 device px) the pinch moves it about 3.6 units; a drag of one finger
+  // alone (touches lost, only the pointer seen) could pan it at most half of that.
+  check(moved > 2.5, `a pinch on the room moves its camera in (${moved.toFixed(3)} world units)`);
+
   // A static host that sends no isolation headers: the page's service worker adds them.
   const host = await browser.newPage();
   await host.goto(`http://127.0.0.1:${plain.port}/index.html`, { waitUntil: "load" });

@@ -382,6 +382,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* decant_points(const char* name) {
     return last.c_str();
 }
 
+// The main camera's world position as [x, y, z] (the page's tests watch the room camera move).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* decant_camera() {
+    static std::string last;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return "null";
+    const glm::vec3 p = cam->transform().Position();
+    last = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+    return last.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* decant_texts(const char* path) {
     static std::string last;
     last = engine::gWindow ? engine::gWindow->TextsAt(path) : "[]";
