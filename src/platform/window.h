@@ -50,8 +50,8 @@ std::unique_ptr<Window> CreateWindow(const WindowDef& def);
 // Whether a real window can be shown here (an X11 or Wayland display, or a browser page).
 bool HasDisplay();
 
-// Calls frame() until it returns false. The desktop loops here; in the browser the page's animation
-// frames call it and RunFrames never returns (what the caller holds on its stack stays alive).
+// Calls frame() until it returns false. In the browser the same loop waits for the page's next
+// animation frame between calls, its call stack kept meanwhile (what the caller holds stays alive).
 void RunFrames(const std::function<bool()>& frame);
 
 }  // namespace engine
