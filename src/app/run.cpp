@@ -46,12 +46,6 @@
 namespace decant {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-
 // The frame period the real-clock loop paces itself to when the display does not (no vsync, or
 // nothing drawn).
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -122,7 +116,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     // A window needs a display; without one the game plays its headless demo instead of failing.
     bool wantWindow = !opt.headless;
     engine::WindowMode mode = opt.offscreen ? engine::WindowMode::Offscreen : engine::WindowMode::Window;
-    if (wantWindow && mode == engine::WindowMode::Window && !HasDisplay()) {
+    if (wantWindow && mode == engine::WindowMode::Window && !engine::HasDisplay()) {
         engine::Log::Info("no display found: running offscreen");
         mode = engine::WindowMode::Offscreen;
     }
@@ -196,14 +190,15 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
     uint64_t answeredBefore = 0;  // answers handed over before the last frame
-    for (long frame = 0;; ++frame) {
-        if (frameLimit >= 0 && frame >= frameLimit) break;
+    long frame = 0;
+    engine::RunFrames([&] {
+        if (frameLimit >= 0 && frame >= frameLimit) return false;
         const auto frameStart = std::chrono::steady_clock::now();
         double sleptMs = 0.0;
-        if (window && !window->PumpEvents(scene)) break;
-        if (bot && !bot->Step()) break;
-        if (shot && !shot->Step(scene, refs)) break;
-        if (script && !script->Step()) break;
+        if (window && !window->PumpEvents(scene)) return false;
+        if (bot && !bot->Step()) return false;
+        if (shot && !shot->Step(scene, refs)) return false;
+        if (script && !script->Step()) return false;
         if (opt.startClassic) PressButtonAt(scene, ModeButton(*opt.startClassic), frame, kStartPress);
         if (simulated) {
             answeredBefore = engine::Http::Answered();
@@ -241,7 +236,9 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
                               " ms (window at " + std::to_string(static_cast<int>(windowMs)) + ", scene at " +
                               std::to_string(static_cast<int>(sceneMs)) + ")");
         }
-    }
+        ++frame;
+        return true;
+    });
     // A bounded run ends once its requests in flight have been answered or timed out (a download
     // started near the end still installs); their answers may start more, up to a bound.
     if (simulated) {

@@ -19,7 +19,7 @@ HttpClient& Http::Client() {
     if (HttpClient* c = current.load()) return *c;
     std::lock_guard lock(installLock);
     if (!Installed()) {
-        Installed() = MakeCurlHttpClient();
+        Installed() = MakeDefaultHttpClient();
         current = Installed().get();
     }
     return *Installed();

@@ -61,6 +61,8 @@ class HttpClient {
 // The client over libcurl (src/platform/curl/): one worker with curl's multi interface, HTTPS
 // through the system's certificates.
 std::unique_ptr<HttpClient> MakeCurlHttpClient();
+// The platform's own client: the curl one on the desktop, the browser's fetch in the browser.
+std::unique_ptr<HttpClient> MakeDefaultHttpClient();
 
 class Http {
   public:

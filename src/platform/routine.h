@@ -10,7 +10,7 @@
 // a lambda coroutine must not capture by reference anything that dies before it ends.
 // GCC 12 may destroy the temporaries of a co_await operand twice: give WaitUntil a named awaiter
 // whose predicate captures only plain values or pointers, never a shared_ptr (its count drops twice).
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

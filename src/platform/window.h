@@ -1,6 +1,7 @@
 #pragma once
 // The window seam: a real window (SDL2 + OpenGL ES 3) or the same renderer offscreen. It feeds
 // input into the scene and draws what the scene holds; the scene never knows which one runs.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,5 +46,12 @@ class Window {
 // Null when no display or GL context can be had (the caller falls back to headless); the reason
 // is in the debug log.
 std::unique_ptr<Window> CreateWindow(const WindowDef& def);
+
+// Whether a real window can be shown here (an X11 or Wayland display, or a browser page).
+bool HasDisplay();
+
+// Calls frame() until it returns false. In the browser the same loop waits for the page's next
+// animation frame between calls, its call stack kept meanwhile (what the caller holds stays alive).
+void RunFrames(const std::function<bool()>& frame);
 
 }  // namespace engine

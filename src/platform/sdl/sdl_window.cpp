@@ -18,7 +18,9 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/device.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_haptics.h"
 #include "platform/time.h"
 #include "platform/window.h"
 
@@ -89,6 +91,7 @@ class SdlWindow : public Window {
         } else {
             SDL_GL_GetDrawableSize(win_, &width_, &height_);
             if (auto audio = sdl::OpenAudio()) Audio::Install(audio);
+            Device::Install(sdl::MakeHapticDevicePlugin());
         }
         return true;
     }
