@@ -31,7 +31,13 @@ bool WriteWhole(const fs::path& p, std::string_view text) {
 bool SyncFolder(const fs::path& folder, bool wholeFileSystem) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
+#ifdef __linux__
     const bool ok = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+#else
+    // No syncfs (the browser's file system is flushed to its store by the web layer).
+    (void)wholeFileSystem;
+    const bool ok = ::fsync(fd) == 0;
+#endif
     ::close(fd);
     return ok;
 }

@@ -51,6 +51,12 @@ Judgement JudgeBoard(const Board& board, const SolverOptions& options) {
 
 BoardJudge::~BoardJudge() {
     Cancel();
+    {
+        std::lock_guard guard(lock_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
 }
 
 void BoardJudge::Cancel() {
@@ -60,7 +66,27 @@ void BoardJudge::Cancel() {
 
 void BoardJudge::Ask(const Board& board, const SolverOptions& options) {
     Cancel();
-    pending_ = std::async(std::launch::async, [board, options] { return JudgeBoard(board, options); });
+    std::packaged_task<Judgement()> task([board, options] { return JudgeBoard(board, options); });
+    pending_ = task.get_future();
+    {
+        std::lock_guard guard(lock_);
+        job_ = std::move(task);
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    wake_.notify_one();
+}
+
+void BoardJudge::Work() {
+    std::unique_lock guard(lock_);
+    while (true) {
+        wake_.wait(guard, [this] { return stop_ || job_.has_value(); });
+        if (stop_) return;
+        std::packaged_task<Judgement()> task = std::move(*job_);
+        job_.reset();
+        guard.unlock();
+        task();
+        guard.lock();
+    }
 }
 
 std::optional<Judgement> BoardJudge::Answer() {

@@ -4,6 +4,9 @@
 // simulated clock its answer is waited for at the next frame, so headless runs repeat exactly.
 #include <cstdint>
 #include <future>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 #include <optional>
 
 #include "puzzle/solver.h"
@@ -35,8 +38,13 @@ struct Judgement {
 Judgement JudgeBoard(const Board& board, const SolverOptions& options);
 
 // One question at a time; a new one waits for the last (bounded by the budget) and replaces it.
+// The questions go to one worker thread kept for the judge's life: no thread is started per pour
+// (a browser build hands out its threads from a small pool that refills only between frames).
 class BoardJudge {
   public:
+    BoardJudge() = default;
+    BoardJudge(const BoardJudge&) = delete;
+    BoardJudge& operator=(const BoardJudge&) = delete;
     ~BoardJudge();
     void Ask(const Board& board, const SolverOptions& options);
     // The answer once it is there (once); under the simulated clock it waits for it.
@@ -45,7 +53,13 @@ class BoardJudge {
     void Cancel();
 
   private:
+    void Work();
     std::future<Judgement> pending_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::optional<std::packaged_task<Judgement()>> job_;  // guarded by lock_
+    bool stop_ = false;                                   // guarded by lock_
+    std::thread worker_;
 };
 
 }  // namespace decant
