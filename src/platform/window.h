@@ -35,6 +35,8 @@ class Window {
     virtual bool Screenshot(const std::string& path) = 0;
     // The last rendered frame as a texture (top row first); null when nothing was drawn.
     virtual TexturePtr ReadScreen() { return nullptr; }
+    // Vertices the last drawn frame submitted to the rasterizer (0 without a renderer).
+    virtual long DrawnVertices() const { return 0; }
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Sleeps until an OS event arrives or timeoutMs passed, without taking the event; true when one

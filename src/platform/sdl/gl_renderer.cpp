@@ -194,6 +194,7 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     g.count = GLsizei(m->indices.size());
+    g.vertices = long(m->positions.size());
     glm::vec3 lo = m->positions.front(), hi = lo;
     for (const glm::vec3& p : m->positions) {
         lo = glm::min(lo, p);
@@ -261,6 +262,7 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
     const bool fresh = EnsureTargets(w, h);
     quadCursor_ = 0;
+    vertices_ = 0;
     scene.FindAll(cams_);
     std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
     // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
@@ -274,17 +276,36 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     std::erase_if(cams_, [](Camera* c) { return c->overlay; });
     scene.FindAll(meshRenderers_);
     scene.FindAll(spriteRenderers_);
+    scene.ui().DrawList(uiList_);
+    // Under an opaque full-screen element (the loading screen) the world and the UI before it do
+    // not show: they are not drawn, except once on a later frame than the first, whole, so that
+    // the first frame does not wait for the code their first draws compile.
+    const int cover = CoverIndex(w, h);
+    const bool warm = cover >= 0 && !worldWarm_ && framesDrawn_ > 0;
+    const bool drawWorld = cover < 0 || warm;
 
-    const PixelRect ambientNow = AmbientRect();
+    const PixelRect ambientNow = AmbientRect(cover >= 0);
     clip_ = {0, 0, w, h};
-    if (region == Region::Ambient && !fresh) {
-        // Where the ambient renderers were and are: every pixel that can differ from the last frame.
-        clip_ = {std::min(ambientRect_.x0, ambientNow.x0), std::min(ambientRect_.y0, ambientNow.y0),
-                 std::max(ambientRect_.x1, ambientNow.x1), std::max(ambientRect_.y1, ambientNow.y1)};
-        if (ambientRect_.x1 <= ambientRect_.x0 || ambientRect_.y1 <= ambientRect_.y0) clip_ = ambientNow;
-        if (ambientNow.x1 <= ambientNow.x0 || ambientNow.y1 <= ambientNow.y0) clip_ = ambientRect_;
+    if (!fresh && !warm) {
+        // Where the ambient renderers were and are: every pixel of theirs that can differ.
+        const PixelRect ambient = ambientRect_.Union(ambientNow);
+        if (region == Region::Ambient) clip_ = ambient;
+        if (region == Region::Changed)
+            clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
     }
     ambientRect_ = ambientNow;
+    if (compared_) {
+        // The target now holds what Compare saw (the window draws a part only when that is all
+        // that differs).
+        worldDrawn_ = worldNow_;
+        ambientDrawn_ = ambientNow_;
+        std::swap(uiDrawn_, uiNow_);
+        drawnKnown_ = true;
+    } else {
+        drawnKnown_ = false;
+    }
+    compared_ = false;
+    ++framesDrawn_;
     const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
     const bool partial = cw < w || ch < h;
 
@@ -298,8 +319,11 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     glClearColor(0.55f, 0.75f, 0.95f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-    for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
-    DrawUI(scene);
+    if (drawWorld) {
+        for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
+        if (!partial) worldWarm_ = true;
+    }
+    DrawUI(cover < 0 ? 0 : size_t(cover));
     for (Camera* c : overlays_) DrawCamera(scene, *c, false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -313,6 +337,13 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int Renderer::CoverIndex(int w, int h) const {
+    for (size_t i = uiList_.size(); i-- > 0;)
+        if (const std::optional<UILook> look = LookOf(*uiList_[i]); look && CoversScreen(*look, w, h))
+            return int(i);
+    return -1;
 }
 
 void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
@@ -416,12 +447,13 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glDepthMask(GL_TRUE);
 }
 
-Renderer::PixelRect Renderer::AmbientRect() {
+PixelRect Renderer::AmbientRect(bool overlaysOnly) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     bool whole = false;
     for (SpriteRenderer* sr : spriteRenderers_)
-        if (sr->ambient && sr->enabled && sr->sprite) whole = true;  // not bounded here: all of it
-    for (size_t i = 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
+        if (sr->ambient && sr->enabled && sr->sprite && !overlaysOnly)
+            whole = true;  // not bounded: all of it
+    for (size_t i = overlaysOnly ? cams_.size() : 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
         Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
         const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
         for (MeshRenderer* mr : meshRenderers_) {
@@ -515,6 +547,7 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
     }
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    vertices_ += g->vertices;
     glBindVertexArray(0);
 }
 
@@ -554,6 +587,7 @@ void Renderer::DrawQuads(const std::vector<float>& verts) {
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(quadCursor_ * 6 * sizeof(uint32_t)));
     quadCursor_ += quads;
+    vertices_ += long(quads * 4);
 }
 
 void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
@@ -721,14 +755,13 @@ void Renderer::DrawLabel(const UILook& l) {
     DrawQuads(v);
 }
 
-void Renderer::DrawUI(Scene& scene) {
+void Renderer::DrawUI(size_t first) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    scene.ui().DrawList(uiList_);
-    for (UIElement* e : uiList_) {
-        const std::optional<UILook> look = LookOf(*e);
+    for (size_t i = first; i < uiList_.size(); ++i) {
+        const std::optional<UILook> look = LookOf(*uiList_[i]);
         if (!look) continue;
         const ScreenRect r = look->rect;
         const float k = look->scale;
@@ -793,84 +826,79 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     return true;
 }
 
-namespace {
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Str(const std::string& s) {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
-    // A look's fields one by one: strings by content, the rest by value.
-    template <class... T>
-    void Fields(const std::tuple<T...>& fields) {
-        std::apply([this](const auto&... f) { (Field(f), ...); }, fields);
-    }
-    template <class T>
-    void Field(const T& v) {
-        if constexpr (std::is_same_v<T, const std::string*>) {
-            Add(v != nullptr);
-            if (v) Str(*v);
-        } else {
-            Add(v);
-        }
-    }
-};
-}  // namespace
-
-Renderer::FrameSignature Renderer::Signature(Scene& scene) {
-    Hasher h, ambient;
-    h.Add(scene.ScreenWidth());
-    h.Add(scene.ScreenHeight());
-    h.Add(Prefs::GetInt("ColourSymbols", 0));
+Renderer::Changes Renderer::Compare(Scene& scene) {
+    const int w = scene.ScreenWidth(), h = scene.ScreenHeight();
+    FrameHasher world, ambient;
+    world.Add(w);
+    world.Add(h);
+    world.Add(Prefs::GetInt("ColourSymbols", 0));
     scene.FindAll(cams_);
-    for (Camera* c : cams_) {
-        h.Add(c->ViewMatrix());
-        h.Add(c->fieldOfView);
-        h.Add(c->backgroundColor);
-        h.Add(c->cullingMask);
-    }
-    scene.FindAll(meshRenderers_);
-    for (MeshRenderer* mr : meshRenderers_) {
-        Hasher& into = mr->ambient ? ambient : h;
-        h.Add(mr->ambient);
-        into.Add(mr->enabled);
-        into.Add(mr->mesh.get());
-        into.Add(mr->gameObject().Layer());
-        into.Add(mr->transform().LocalToWorldMatrix());
-        for (const MaterialPtr& m : mr->sharedMaterials) {
-            if (!m) continue;
-            into.Add(m->color);
-            into.Add(m->renderQueue);
-            for (auto& [k, v] : m->Floats()) into.Add(v);
-            for (auto& [k, t] : m->Textures()) {
-                into.Add(t.get());
-                if (t) into.Add(t->Version());
+    scene.ui().DrawList(uiList_);
+    // Under a covering element only what the overlay cameras draw shows.
+    const int cover = CoverIndex(w, h);
+    world.Add(cover);
+    uint32_t seen = cover < 0 ? ~0u : 0u;
+    for (Camera* c : cams_)
+        if (cover < 0 || (c->overlay && c->isActiveAndEnabled())) {
+            seen |= c->cullingMask;
+            world.Add(c->ViewMatrix());
+            world.Add(c->fieldOfView);
+            world.Add(c->backgroundColor);
+            world.Add(c->cullingMask);
+        }
+    auto shown = [&](const GameObject& o) { return (seen >> (o.Layer() & 31)) & 1u; };
+    if (seen != 0) {
+        scene.FindAll(meshRenderers_);
+        for (MeshRenderer* mr : meshRenderers_) {
+            if (!shown(mr->gameObject())) continue;
+            FrameHasher& into = mr->ambient ? ambient : world;
+            world.Add(mr->ambient);
+            into.Add(mr->enabled);
+            into.Add(mr->mesh.get());
+            into.Add(mr->gameObject().Layer());
+            into.Add(mr->transform().LocalToWorldMatrix());
+            for (const MaterialPtr& m : mr->sharedMaterials) {
+                if (!m) continue;
+                into.Add(m->color);
+                into.Add(m->renderQueue);
+                for (auto& [k, v] : m->Floats()) into.Add(v);
+                for (auto& [k, t] : m->Textures()) {
+                    into.Add(t.get());
+                    if (t) into.Add(t->Version());
+                }
             }
         }
+        scene.FindAll(spriteRenderers_);
+        for (SpriteRenderer* sr : spriteRenderers_) {
+            if (!shown(sr->gameObject())) continue;
+            FrameHasher& into = sr->ambient ? ambient : world;
+            world.Add(sr->ambient);
+            if (auto look = LookOf(*sr)) into.Fields(look->Fields());
+        }
+        scene.FindAll(particleSystems_);
+        for (ParticleSystem* ps : particleSystems_) {
+            if (!shown(ps->gameObject())) continue;
+            world.Add(ps->Particles().size());
+            if (!ps->Particles().empty()) world.Add(ps->Particles().front().position);
+        }
     }
-    scene.FindAll(spriteRenderers_);
-    for (SpriteRenderer* sr : spriteRenderers_) {
-        Hasher& into = sr->ambient ? ambient : h;
-        h.Add(sr->ambient);
-        if (auto look = LookOf(*sr)) into.Fields(look->Fields());
-    }
-    scene.FindAll(particleSystems_);
-    for (ParticleSystem* ps : particleSystems_) {
-        h.Add(ps->Particles().size());
-        if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
-    }
-    scene.ui().DrawList(uiList_);
-    for (UIElement* e : uiList_)
-        if (auto look = LookOf(*e)) h.Fields(look->Fields());
-    return {h.h, ambient.h};
+    uiNow_.entries.clear();
+    for (size_t i = cover < 0 ? 0 : size_t(cover); i < uiList_.size(); ++i)
+        if (auto look = LookOf(*uiList_[i])) {
+            FrameHasher e;
+            e.Fields(look->Fields());
+            uiNow_.entries.push_back({uiList_[i], e.h, ReachOf(*look, w, h)});
+        }
+    worldNow_ = world.h;
+    ambientNow_ = ambient.h;
+    compared_ = true;
+    Changes c;
+    c.whole = !drawnKnown_ || worldNow_ != worldDrawn_;
+    c.ambient = ambientNow_ != ambientDrawn_;
+    if (!c.whole) c.ui = UiFrame::Changed(uiDrawn_, uiNow_, w, h);
+    if (c.ui == PixelRect{0, 0, w, h}) c.whole = true;
+    changedUi_ = c.ui;
+    return c;
 }
 
 }  // namespace engine::gl
