@@ -1,7 +1,8 @@
 // Frame cost at the board during pours: the real game scene at 540x960 offscreen (Mesa's llvmpipe
 // where there is no GPU), the autoplay bot pouring through taps, Tick + Render timed per frame.
 // Only frames while a pour runs are timed; the frames between pours step untimed.
-// BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Render.
+// BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Tick and
+// Render; BM_PourFrame540x960 reports the vertices a pour frame submits.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -155,6 +156,7 @@ void BM_PourFrame540x960(benchmark::State& state) {
         auto pouring = [] {
             return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
         };
+        long frames = 0, vertices = 0;
         for (auto _ : state) {
             state.PauseTiming();
             bool ok = true;
@@ -164,7 +166,10 @@ void BM_PourFrame540x960(benchmark::State& state) {
                 state.SkipWithError("the bot stopped playing");
                 break;
             }
+            vertices += window->DrawnVertices();
+            ++frames;
         }
+        state.counters["vertices"] = double(vertices) / double(std::max(frames, 1L));
     }
     engine::SystemTimers::StopAllForShutdown();
     std::error_code ec;

@@ -142,22 +142,29 @@ bool Renderer::EnsureTargets(int w, int h) {
     glDeleteRenderbuffers(3, rbs);
     w_ = w;
     h_ = h;
-    glGenFramebuffers(1, &msFbo_);
-    glGenRenderbuffers(1, &msColor_);
+    msFbo_ = msColor_ = 0;
     glGenRenderbuffers(1, &msDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (samples_ > 0) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    }
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    // Without multisampling the frame is drawn straight into the target it is read from: no copy
+    // of the whole picture per frame.
+    if (samples_ == 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the offscreen render target is incomplete");
     return true;
@@ -309,7 +316,7 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
     const bool partial = cw < w || ch < h;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, w, h);
     if (partial) {
         glEnable(GL_SCISSOR_TEST);
@@ -326,10 +333,12 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     DrawUI(cover < 0 ? 0 : size_t(cover));
     for (Camera* c : overlays_) DrawCamera(scene, *c, false);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
-                      clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (msFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
+                          clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     if (partial) glDisable(GL_SCISSOR_TEST);
     if (toScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
