@@ -317,6 +317,10 @@ engine::MaterialPtr LiquidMaterial(int skin) {
     m->SetFloat("_ColorFill3", h.fills[2]);
     m->SetFloat("_LiquidBottom", h.bottom);
     m->SetFloat("_LiquidScale", h.scale);
+    // Every colour slot exists from the start (empty): a pour that fills one allocates nothing.
+    for (const char* slot :
+         {"_ColorTexture0", "_ColorTexture1", "_ColorTexture2", "_ColorTexture3", "_ColorTexture4"})
+        m->SetTexture(slot, nullptr);
     m->renderQueue = 3000;
     return m;
 }
