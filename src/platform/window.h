@@ -12,8 +12,9 @@ class Scene;
 
 enum class WindowMode { Window, Offscreen };
 
-// What Render did: drew a new frame, or kept the last one because nothing changed on screen.
-enum class Present { Drawn, Unchanged };
+// What Render did: drew a new frame, drew only the part of it that changed (a few UI elements,
+// the ambient renderers), or kept the last one because nothing changed on screen.
+enum class Present { Drawn, Part, Unchanged };
 
 struct WindowDef {
     WindowMode mode = WindowMode::Window;
@@ -28,8 +29,8 @@ class Window {
     virtual ~Window() = default;
     // Moves pending OS events into the scene's input; false once the player closed the window.
     virtual bool PumpEvents(Scene& scene) = 0;
-    // On a real window a frame whose picture would not change is not drawn again (Unchanged);
-    // offscreen every call draws.
+    // On a real window a frame whose picture would not change is not drawn again (Unchanged), and
+    // one where only a part changed draws that part (Part); offscreen every call draws whole.
     virtual Present Render(Scene& scene) = 0;
     // Writes the last rendered frame as PNG.
     virtual bool Screenshot(const std::string& path) = 0;

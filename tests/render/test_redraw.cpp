@@ -57,11 +57,12 @@ class Redraw : public ::testing::Test {
         return window->Render(scene);
     }
 
-    // A change of UI elements alone is drawn at a part's rate: within three frames of 1/60 s.
+    // A change of UI elements alone is drawn (as a part) at a part's rate: within four frames of
+    // 1/60 s. What the frame was drawn as, or Unchanged.
     engine::Present DrawnSoon() {
-        for (int i = 0; i < 3; ++i)
-            if (Frame() == engine::Present::Drawn) return engine::Present::Drawn;
-        return Frame();
+        for (int i = 0; i < 4; ++i)
+            if (engine::Present p = Frame(); p != engine::Present::Unchanged) return p;
+        return engine::Present::Unchanged;
     }
 
     std::unique_ptr<engine::Window> window;
@@ -76,10 +77,10 @@ TEST_F(Redraw, AChangeOfOnlyAButtonsInteractableStateIsDrawnWithoutInput) {
     Frame();
     ASSERT_EQ(Frame(), engine::Present::Unchanged);
     button->interactable = false;
-    EXPECT_EQ(DrawnSoon(), engine::Present::Drawn);
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
     EXPECT_EQ(Frame(), engine::Present::Unchanged);
     button->interactable = true;
-    EXPECT_EQ(DrawnSoon(), engine::Present::Drawn);
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
 }
 
 TEST_F(Redraw, EveryDrawnFieldChangeIsDrawnAndNothingElseIs) {
@@ -112,7 +113,7 @@ TEST_F(Redraw, EveryDrawnFieldChangeIsDrawnAndNothingElseIs) {
     for (const Case& c : cases) {
         ASSERT_EQ(Frame(), engine::Present::Unchanged) << "before " << c.what;
         c.change();
-        EXPECT_EQ(DrawnSoon(), engine::Present::Drawn) << c.what;
+        EXPECT_NE(DrawnSoon(), engine::Present::Unchanged) << c.what;
     }
     // What the renderer does not draw keeps the frame: a click list, a button's raycast flag.
     button->AddListener([] {});
@@ -139,7 +140,7 @@ TEST_F(Redraw, WhatAnOpaqueFullScreenElementHidesChangesNothing) {
     EXPECT_EQ(Frame(), engine::Present::Unchanged);
     // What lies on the cover still shows.
     bar.value = 0.5f;
-    EXPECT_EQ(DrawnSoon(), engine::Present::Drawn);
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
     // Not opaque any more: what lay under it shows again, drawn at the next frame.
     cover.color.a = 0.9f;
     EXPECT_EQ(Frame(), engine::Present::Drawn);

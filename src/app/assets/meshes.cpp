@@ -237,6 +237,21 @@ std::array<float, 3> ColorFills(const Skin& k) {
     return out;
 }
 
+// A lathed tube with coarser versions for smaller sizes on screen: each has the fewest slices whose
+// outline stays within a quarter pixel of the round one at the sizes it is drawn for (the
+// polygon's flats sink r (1 - cos(pi / n)) inside the circle).
+template <class Make>
+std::shared_ptr<engine::Mesh> WithLods(const Skin& k, Make make) {
+    auto mesh = make(k.slices);
+    const float radius = std::max(1e-3f, std::max(-mesh->boundsMin.x, mesh->boundsMax.x));
+    for (int slices : {12, 16, 24, 32}) {
+        if (slices >= k.slices) break;
+        const float pixels = 0.25f / (1.f - std::cos(glm::pi<float>() / float(slices)));
+        mesh->lods.push_back({pixels / radius, make(slices)});
+    }
+    return mesh;
+}
+
 template <class F>
 engine::MeshPtr Cached(std::map<int, engine::MeshPtr>& cache, int key, F make) {
     engine::MeshPtr& m = cache[key];
@@ -251,7 +266,8 @@ engine::MeshPtr TubeGlassMesh(int skin) {
     skin = std::clamp(skin, 1, kTubeSkinCount);
     return Cached(cache, skin, [&] {
         const Skin& k = SkinOf(skin);
-        return Lathe("tube_glass_" + std::to_string(skin), GlassProfile(k), k.slices);
+        return WithLods(
+            k, [&](int n) { return Lathe("tube_glass_" + std::to_string(skin), GlassProfile(k), n); });
     });
 }
 
@@ -260,7 +276,8 @@ engine::MeshPtr TubeLiquidMesh(int skin) {
     skin = std::clamp(skin, 1, kTubeSkinCount);
     return Cached(cache, skin, [&] {
         const Skin& k = SkinOf(skin);
-        return Lathe("tube_liquid_" + std::to_string(skin), LiquidProfile(k), k.slices);
+        return WithLods(
+            k, [&](int n) { return Lathe("tube_liquid_" + std::to_string(skin), LiquidProfile(k), n); });
     });
 }
 

@@ -500,11 +500,33 @@ PixelRect Renderer::AmbientRect(bool overlaysOnly) {
 }
 
 void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
-    GpuMesh* g = MeshFor(it.mesh->mesh);
+    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
+    const Mesh& source = *it.mesh->mesh;
+    GpuMesh* g = nullptr;
+    if (!source.lods.empty()) {
+        // Pixels one local unit covers at the mesh's centre: the first level fine enough for it.
+        const glm::vec4 c = viewProj * model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f);
+        const float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+        const glm::vec4 up =
+            viewProj *
+            glm::vec4(glm::vec3(model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f)) +
+                          glm::vec3(0.f, k, 0.f),
+                      1.f);
+        const float ppu =
+            c.w > 1e-4f && up.w > 1e-4f
+                ? glm::length((glm::vec2(up) / up.w - glm::vec2(c) / c.w) * 0.5f * glm::vec2(w_, h_))
+                : 1e9f;
+        for (const Mesh::Lod& l : source.lods)
+            if (l.mesh && ppu <= l.maxPixelsPerUnit) {
+                g = MeshFor(l.mesh);
+                break;
+            }
+    }
+    if (!g) g = MeshFor(it.mesh->mesh);
     if (!g) return;
     const Material& m = *it.material;
     const std::string& shader = m.shader();
-    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
     glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     Program& p = shader == "glass" ? glass_ : shader == "liquid" ? liquid_ : lit_;
     glUseProgram(p.id);

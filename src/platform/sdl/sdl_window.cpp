@@ -176,7 +176,7 @@ class SdlWindow : public Window {
             SDL_GL_SwapWindow(win_);
         else
             glFinish();  // offscreen nothing else bounds the queue: a frame is done when Render returns
-        return Present::Drawn;
+        return region == gl::Renderer::Region::Whole ? Present::Drawn : Present::Part;
     }
 
     bool Screenshot(const std::string& path) override {
