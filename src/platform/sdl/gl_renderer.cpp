@@ -104,6 +104,7 @@ bool Renderer::Init() {
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = gpu && (std::strstr(gpu, "llvmpipe") || std::strstr(gpu, "softpipe"));
     samples_ = software ? 0 : std::clamp(maxSamples, 0, 4);
+    software_ = software;
     if (const char* e = std::getenv("DECANT_MSAA")) samples_ = std::clamp(std::atoi(e), 0, maxSamples);
     auto t0 = std::chrono::steady_clock::now();
     if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
@@ -137,6 +138,10 @@ Renderer::~Renderer() {
 
 bool Renderer::EnsureTargets(int w, int h) {
     if (w == w_ && h == h_ && fbo_) return false;
+    // A new size may come with new window buffers: look again whether they keep their frame.
+    screenKeeps_ = Keeps::Unknown;
+    marker_ = 0;
+    keptSeen_ = 0;
     GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
@@ -340,12 +345,35 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
                           clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (partial) glDisable(GL_SCISSOR_TEST);
-    if (toScreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    if (toScreen) CopyToScreen(w, h, partial);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::CopyToScreen(int w, int h, bool partial) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // What the window's back buffer holds after a swap is known only by looking: the last frame
+    // left a marker in its corner pixel, unique to that frame. Seen twice, the buffer keeps its
+    // frame (a software rasterizer's does), and a frame drawn in part is copied in part.
+    if (screenKeeps_ == Keeps::Unknown && marker_ != 0) {
+        uint8_t px[4] = {0, 0, 0, 0};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        const bool kept = px[0] == (marker_ & 255u) && px[1] == ((marker_ >> 8) & 255u) &&
+                          px[2] == ((marker_ >> 16) & 255u);
+        screenKeeps_ = !kept ? Keeps::No : ++keptSeen_ >= 2 ? Keeps::Yes : Keeps::Unknown;
+    }
+    const PixelRect r = partial && screenKeeps_ == Keeps::Yes ? clip_ : PixelRect{0, 0, w, h};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (screenKeeps_ == Keeps::Unknown && software_) {
+        marker_ = 0x30a050u + uint32_t(framesDrawn_ % 97) * 0x010203u;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(float(marker_ & 255u) / 255.f, float((marker_ >> 8) & 255u) / 255.f,
+                     float((marker_ >> 16) & 255u) / 255.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 int Renderer::CoverIndex(int w, int h) const {
@@ -791,9 +819,17 @@ void Renderer::DrawUI(size_t first) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const bool whole = clip_ == PixelRect{0, 0, w_, h_};
     for (size_t i = first; i < uiList_.size(); ++i) {
         const std::optional<UILook> look = LookOf(*uiList_[i]);
         if (!look) continue;
+        if (!whole) {
+            // Outside the part drawn anew it would draw nothing: each draw costs the rasterizer all
+            // the same.
+            const PixelRect reach = ReachOf(*look, w_, h_);
+            if (reach.x1 <= clip_.x0 || reach.x0 >= clip_.x1 || reach.y1 <= clip_.y0 || reach.y0 >= clip_.y1)
+                continue;
+        }
         const ScreenRect r = look->rect;
         const float k = look->scale;
         if (look->kind == UILook::Kind::Label) {

@@ -101,6 +101,9 @@ class Renderer {
     // The index in uiList_ (filled) of the last element that hides everything drawn before it
     // (but the overlay cameras, which draw after the UI); -1 when none does.
     int CoverIndex(int w, int h) const;
+    // Copies the frame (or, when the window's buffer is known to keep the last one, the part drawn
+    // anew) to the default framebuffer.
+    void CopyToScreen(int w, int h, bool partial);
     GpuMesh* MeshFor(const MeshPtr& m);
     GLuint TextureFor(const TexturePtr& t);
     const GpuSprite& SpriteFor(const std::string& name);
@@ -147,6 +150,13 @@ class Renderer {
     // Whether the world under a covering element has been drawn once (its programs' first draws
     // compile the rasterizer's code: done on a later frame than the first).
     bool worldWarm_ = false;
+    // Whether the window's back buffer keeps the last frame across a swap (then a frame drawn in
+    // part is copied to it in part), found by a marker pixel on a software rasterizer.
+    enum class Keeps { Unknown, Yes, No };
+    Keeps screenKeeps_ = Keeps::Unknown;
+    uint32_t marker_ = 0;
+    int keptSeen_ = 0;
+    bool software_ = false;
     long framesDrawn_ = 0, vertices_ = 0;
     bool symbols_ = false;
     TextAtlas text_;

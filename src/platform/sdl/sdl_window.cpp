@@ -24,8 +24,9 @@
 namespace engine {
 namespace {
 
-// Ambient-only changes are drawn at 8 frames a second: slow motion still reads as motion.
-constexpr double kAmbientFrameSeconds = 1.0 / 8.0;
+// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// reads as motion, and each drawn frame wakes every rasterizer thread.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
 // A change of a few UI elements alone (a filling bar, a counting label) is drawn at 20 frames a
 // second: its steps stay a few pixels, and each drawn frame wakes every rasterizer thread.
 constexpr double kPartFrameSeconds = 1.0 / 20.0;
