@@ -52,10 +52,11 @@ bool HasDisplay() {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // At rest (a few frames in a row with nothing drawn, or only a part: a bar filling, a breath) the
 // loop steps at 20 frames a second, the rate such parts are drawn at; still (a second with nothing
-// drawn at all) at 10. Input wakes it at once and the next whole frame brings back the full rate.
+// drawn at all) at 5, the rate of ambient motion. Input wakes it at once and the next whole frame
+// brings back the full rate.
 constexpr double kRestFrameSeconds = 1.0 / 20.0;
 constexpr int kRestAfterFrames = 10;
-constexpr double kStillFrameSeconds = 1.0 / 10.0;
+constexpr double kStillFrameSeconds = 1.0 / 5.0;
 constexpr int kStillAfterFrames = 20;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
