@@ -106,12 +106,8 @@ bool Renderer::Init() {
     samples_ = software ? 0 : std::clamp(maxSamples, 0, 4);
     software_ = software;
     if (const char* e = std::getenv("DECANT_MSAA")) samples_ = std::clamp(std::atoi(e), 0, maxSamples);
-    auto t0 = std::chrono::steady_clock::now();
-    if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
-    Log::Info("font atlas in " +
-              std::to_string(
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()) +
-              " ms");
+    // The font atlas bakes while the scene is built; the first label waits for it.
+    text_.BeginLoad();
     return true;
 }
 
@@ -754,7 +750,7 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
 }
 
 void Renderer::DrawLabel(const UILook& l) {
-    if (!text_.Loaded() || !l.text || l.text->empty()) return;
+    if (!l.text || l.text->empty() || !text_.Ready()) return;
     ScreenRect r = l.rect;
     float px = l.fontSize * l.scale;
     FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
