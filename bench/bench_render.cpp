@@ -1,7 +1,8 @@
 // Frame cost at the board during pours: the real game scene at 540x960 offscreen (Mesa's llvmpipe
 // where there is no GPU), the autoplay bot pouring through taps, Tick + Render timed per frame.
 // Only frames while a pour runs are timed; the frames between pours step untimed.
-// BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Render.
+// BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Tick and
+// Render; BM_PourFrame540x960 reports the vertices a pour frame submits.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -69,7 +70,7 @@ struct PlayingScene {
     std::unique_ptr<engine::Scene> scene;
     decant::GameSceneRefs refs;
     std::unique_ptr<decant::Autoplay> bot;
-    long renderAllocations = 0, tickAllocations = 0;
+    long renderAllocations = 0, tickAllocations = 0, pourTickAllocations = 0, pourFrames = 0;
 
     bool Open() {
         dir = benchgame::PrepareSave("bench_render");
@@ -84,6 +85,7 @@ struct PlayingScene {
     }
     bool Frame() {
         if (!bot->Step()) return false;
+        const bool pouring = Pouring();
         const long a0 = gAllocations.load();
         tCounting = true;
         scene->Tick(1.f / 60.f);
@@ -93,6 +95,7 @@ struct PlayingScene {
         window->Render(*scene);
         tCounting = false;
         tickAllocations += a1 - a0;
+        if (pouring) pourTickAllocations += a1 - a0, ++pourFrames;
         renderAllocations += gAllocations.load() - a1;
         return true;
     }
@@ -110,7 +113,8 @@ struct PlayingScene {
 };
 
 // After 120 warm-up frames (caches, buffers and scratch have grown), the allocations of Render
-// per drawn frame, over pours, level loads and win panels alike. The Tick's are shown beside them.
+// and of Tick per drawn frame, over pours, level loads and win panels alike (a level load builds
+// what the new board holds), and of Tick over the frames of a pour alone.
 void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
     PlayingScene g;
     if (!g.Open()) {
@@ -119,7 +123,7 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i)
         if (!g.Frame()) break;
-    g.renderAllocations = g.tickAllocations = 0;
+    g.renderAllocations = g.tickAllocations = g.pourTickAllocations = g.pourFrames = 0;
     long frames = 0;
     for (auto _ : state) {
         if (!g.Frame()) {
@@ -130,6 +134,8 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
     }
     state.counters["render_allocs_per_frame"] = double(g.renderAllocations) / double(std::max(frames, 1L));
     state.counters["tick_allocs_per_frame"] = double(g.tickAllocations) / double(std::max(frames, 1L));
+    state.counters["tick_allocs_per_pour_frame"] =
+        double(g.pourTickAllocations) / double(std::max(g.pourFrames, 1L));
 }
 BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -155,6 +161,7 @@ void BM_PourFrame540x960(benchmark::State& state) {
         auto pouring = [] {
             return decant::LevelManager::Instance && decant::LevelManager::Instance->isMove();
         };
+        long frames = 0, vertices = 0;
         for (auto _ : state) {
             state.PauseTiming();
             bool ok = true;
@@ -164,7 +171,10 @@ void BM_PourFrame540x960(benchmark::State& state) {
                 state.SkipWithError("the bot stopped playing");
                 break;
             }
+            vertices += window->DrawnVertices();
+            ++frames;
         }
+        state.counters["vertices"] = double(vertices) / double(std::max(frames, 1L));
     }
     engine::SystemTimers::StopAllForShutdown();
     std::error_code ec;

@@ -1,6 +1,6 @@
 #pragma once
 // What the offscreen frame benchmarks set up before building the game scene: the simulated clock,
-// a save in memory, a data folder of the run's own, recorded audio, a fixed seed and level 21 of
+// a save in memory, a data folder of the run's own, silent audio, a fixed seed and level 21 of
 // the new mode (seven tubes of five colours); then a 540x960 offscreen window.
 #include <unistd.h>
 
@@ -20,6 +20,15 @@
 
 namespace benchgame {
 
+// Plays nothing and keeps nothing: a frame's sounds cost the game code only (the recording device
+// of the tests keeps a growing list of every call).
+struct SilentAudio final : engine::AudioDevice {
+    void PlayOneShot(const void*, const engine::AudioClipPtr&, float) override {}
+    void Play(const void*, const engine::AudioClipPtr&, bool, float) override {}
+    void Stop(const void*) override {}
+    void SetVolume(const void*, float) override {}
+};
+
 // Returns the data folder (the caller removes it).
 inline std::filesystem::path PrepareSave(const std::string& name) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -29,7 +38,7 @@ inline std::filesystem::path PrepareSave(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("decant_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Resources::SetPersistentDataPath(dir);
-    engine::Audio::Install(std::make_shared<engine::RecordingAudioDevice>());
+    engine::Audio::Install(std::make_shared<SilentAudio>());
     engine::Random::Seed(5);
     engine::Prefs::SetInt("Level", 21);
     return dir;

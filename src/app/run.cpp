@@ -49,6 +49,14 @@ namespace {
 // The frame period the real-clock loop paces itself to when the display does not (no vsync, or
 // nothing drawn).
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// At rest (a few frames in a row with nothing drawn, or only a part: a bar filling, a breath) the
+// loop steps at 20 frames a second, the rate such parts are drawn at; still (a second with nothing
+// drawn at all) at 5, the rate of ambient motion. Input wakes it at once and the next whole frame
+// brings back the full rate.
+constexpr double kRestFrameSeconds = 1.0 / 20.0;
+constexpr int kRestAfterFrames = 10;
+constexpr double kStillFrameSeconds = 1.0 / 5.0;
+constexpr int kStillAfterFrames = 20;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
 // Frames a bounded run may add at its end for requests still in flight (each is answered by the
@@ -189,7 +197,8 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
-    uint64_t answeredBefore = 0;  // answers handed over before the last frame
+    uint64_t answeredBefore = 0;          // answers handed over before the last frame
+    int restFrames = 0, stillFrames = 0;  // frames in a row that drew nothing whole, nothing at all
     long frame = 0;
     engine::RunFrames([&] {
         if (frameLimit >= 0 && frame >= frameLimit) return false;
@@ -212,12 +221,17 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
         if (trace) trace->AfterFrame();
         if (window) {
             scene.SetScreenSize(window->Width(), window->Height());
-            window->Render(scene);
+            const engine::Present shown = window->Render(scene);
+            restFrames = shown == engine::Present::Drawn ? 0 : restFrames + 1;
+            stillFrames = shown == engine::Present::Unchanged ? stillFrames + 1 : 0;
             // With the real clock the rest of the frame is slept away (woken early by input): an
             // idle board, whose frames are not drawn again, costs next to nothing. A drawn frame
             // under vsync has already waited in the swap.
             if (!simulated) {
-                double left = kFrameSeconds - (engine::Time::clock().Now() - last);
+                const double period = stillFrames >= kStillAfterFrames ? kStillFrameSeconds
+                                      : restFrames >= kRestAfterFrames ? kRestFrameSeconds
+                                                                       : kFrameSeconds;
+                double left = period - (engine::Time::clock().Now() - last);
                 if (left >= 0.001) {
                     const auto sleep = std::chrono::steady_clock::now();
                     window->WaitEvents(static_cast<int>(left * 1000.0));

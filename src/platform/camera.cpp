@@ -9,7 +9,10 @@ namespace engine {
 Camera* Camera::main() {
     Scene* s = Scene::CurrentOrNull();
     if (!s) return nullptr;
-    for (Camera* c : s->FindAll<Camera>())
+    // Read every frame by game code: the list keeps its storage.
+    thread_local std::vector<Camera*> cams;
+    s->FindAll(cams);
+    for (Camera* c : cams)
         if (c->enabled() && c->gameObject().Tag() == "MainCamera") return c;
     return nullptr;
 }

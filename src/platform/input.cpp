@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/time.h"
+
 namespace engine {
 
 bool Input::GetMouseButtonDown(int b) const {
@@ -87,7 +89,12 @@ void Input::BeginFrame() {
             }
         }
     }
+    if (i > 0) lastInput_ = Time::time();
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+float Input::SecondsSinceInput() const {
+    return std::max(0.f, Time::time() - lastInput_);
 }
 
 }  // namespace engine

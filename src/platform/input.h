@@ -48,6 +48,9 @@ class Input {
 
     void BeginFrame();
     bool HasQueued() const { return !queue_.empty(); }
+    // Seconds of the engine's clock since the frame that last took an event (or since start): the
+    // idle reactions read it, so they follow the scene's time, not the wall's.
+    float SecondsSinceInput() const;
 
   private:
     enum class EvKind { Down, Move, Up, Scroll, Touch, Key };
@@ -69,6 +72,7 @@ class Input {
     bool consumed_ = false;
     std::vector<Touch> touches_;
     std::vector<Key> keysDown_;
+    float lastInput_ = 0.f;
 };
 
 }  // namespace engine

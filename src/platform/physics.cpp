@@ -33,7 +33,10 @@ std::optional<float> BoxCollider::Intersect(const Ray& worldRay) const {
 std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance,
                                            uint32_t mask) {
     std::optional<RaycastHit> best;
-    for (Collider* c : scene.FindAll<Collider>()) {
+    // Cast every frame by game code: the list keeps its storage.
+    thread_local std::vector<Collider*> colliders;
+    scene.FindAll(colliders);
+    for (Collider* c : colliders) {
         if (!c->enabled) continue;
         int layer = c->gameObject().Layer();
         if (layer < 0 || layer > 31 || !(mask & LayerBit(layer))) continue;

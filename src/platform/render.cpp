@@ -157,6 +157,9 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int n) {
     n = std::min(n, main.maxParticles - static_cast<int>(particles_.size()));
     if (n <= 0) return;
+    // Room for the most it may hold at once, in one allocation: emitting never grows it again.
+    if (particles_.capacity() < static_cast<size_t>(main.maxParticles))
+        particles_.reserve(static_cast<size_t>(main.maxParticles));
     const Transform& t = transform();
     glm::vec3 origin = t.Position();
     glm::quat rot = t.Rotation();

@@ -56,6 +56,13 @@ struct Mesh {
     std::vector<uint32_t> indices;
     glm::vec3 boundsMin{0.f}, boundsMax{0.f};
     void RecalculateBounds();
+    // Coarser versions of the same shape, finest last: each is drawn while one local unit at the
+    // mesh's centre covers at most `maxPixelsPerUnit` screen pixels (past every one, this mesh).
+    struct Lod {
+        float maxPixelsPerUnit = 0.f;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::vector<Lod> lods;
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
 

@@ -140,7 +140,13 @@ void Scene::RegisterBehaviour(Behaviour* b) {
 
 void Scene::AwakePending() {
     // Awake runs once per behaviour when its object is first active; inactive ones stay pending.
-    std::vector<Behaviour*> pending;
+    // The list walked and the list refilled swap storage each frame, so a frame whose pending
+    // behaviours all stay inactive allocates nothing (an Awake that comes back here walks its own).
+    std::vector<Behaviour*> nested;
+    const bool outer = !awaking_;
+    std::vector<Behaviour*>& pending = outer ? awakeWalk_ : nested;
+    awaking_ = true;
+    pending.clear();
     pending.swap(pendingAwake_);
     for (Behaviour* b : pending) {
         GameObject& o = b->gameObject();
@@ -156,6 +162,8 @@ void Scene::AwakePending() {
             b->OnEnable();
         }
     }
+    pending.clear();
+    if (outer) awaking_ = false;
 }
 
 void Scene::ActivateTree(GameObject& obj) {

@@ -97,6 +97,8 @@ class Scene {
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Behaviour*> pendingAwake_;
+    std::vector<Behaviour*> awakeWalk_;  // AwakePending's list being walked (storage kept)
+    bool awaking_ = false;
     uint32_t nextOrder_ = 0;
     bool stepping_ = false;
     int screenW_ = 540;

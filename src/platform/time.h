@@ -70,7 +70,7 @@ class Time {
     static float time() { return static_cast<float>(frameTime_); }  // scene time at frame start
     static double realtimeSinceStartup();
     static int64_t frameCount() { return frames_; }
-    // Wall clock (seconds since the epoch), the character's idle reaction reads it.
+    // Wall clock (seconds since the epoch): event stamps and the ads' daily caps read it.
     static int64_t WallSeconds();
     static void SetWallClockOverride(int64_t secondsOrMinusOne) { wallOverride_ = secondsOrMinusOne; }
 

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/inline_function.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -64,7 +65,8 @@ struct TweenDef {
     Ease ease = Ease::OutQuad;
     int loops = 1;  // -1 loops forever
     LoopType loopType = LoopType::Restart;
-    std::function<void()> onComplete = nullptr;  // an initializer keeps designated-init use warning-free
+    // Kept in place (a pour's completion captures its context): starting a tween allocates nothing.
+    InlineFunction<void()> onComplete = nullptr;  // an initializer keeps designated-init use warning-free
 };
 
 using TweenId = uint64_t;

@@ -92,7 +92,9 @@ void UI::DrawList(std::vector<UIElement*>& out) const {
 }
 
 UIElement* UI::HitTest(glm::vec2 p) const {
-    auto list = DrawList();
+    // Storage kept between presses: a frame's hit test allocates nothing.
+    thread_local std::vector<UIElement*> list;
+    DrawList(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         UIElement* e = *it;
         if (!e->raycastTarget) continue;

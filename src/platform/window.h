@@ -13,8 +13,9 @@ class Scene;
 
 enum class WindowMode { Window, Offscreen };
 
-// What Render did: drew a new frame, or kept the last one because nothing changed on screen.
-enum class Present { Drawn, Unchanged };
+// What Render did: drew a new frame, drew only the part of it that changed (a few UI elements,
+// the ambient renderers), or kept the last one because nothing changed on screen.
+enum class Present { Drawn, Part, Unchanged };
 
 struct WindowDef {
     WindowMode mode = WindowMode::Window;
@@ -29,13 +30,15 @@ class Window {
     virtual ~Window() = default;
     // Moves pending OS events into the scene's input; false once the player closed the window.
     virtual bool PumpEvents(Scene& scene) = 0;
-    // On a real window a frame whose picture would not change is not drawn again (Unchanged);
-    // offscreen every call draws.
+    // On a real window a frame whose picture would not change is not drawn again (Unchanged), and
+    // one where only a part changed draws that part (Part); offscreen every call draws whole.
     virtual Present Render(Scene& scene) = 0;
     // Writes the last rendered frame as PNG.
     virtual bool Screenshot(const std::string& path) = 0;
     // The last rendered frame as a texture (top row first); null when nothing was drawn.
     virtual TexturePtr ReadScreen() { return nullptr; }
+    // Vertices the last drawn frame submitted to the rasterizer (0 without a renderer).
+    virtual long DrawnVertices() const { return 0; }
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Sleeps until an OS event arrives or timeoutMs passed, without taking the event; true when one

@@ -1,5 +1,6 @@
 #include "puzzle/character.h"
 
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -33,7 +34,10 @@ void Character::OnLongidle() {
 
 void Character::Update() {
     const bool won = GameManager::Instance && GameManager::Instance->IsWin();
-    if (!won && engine::Time::WallSeconds() % 20 == 0) OnLongidle();
+    // Every 20 s without input, for that whole second, by the scene's clock: a run replays the same
+    // reactions (and the same pictures) whatever the wall clock says.
+    const float idle = scene().input().SecondsSinceInput();
+    if (!won && idle >= 20.f && static_cast<int64_t>(idle) % 20 == 0) OnLongidle();
 }
 
 void Character::Out() {

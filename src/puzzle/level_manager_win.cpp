@@ -43,8 +43,11 @@ bool LevelManager::CheckWin(Tube* tube) {
     const int mode = PrefsUtils::Mode();
     const int r = static_cast<int>(require.size());
     const int nt = static_cast<int>(tubes.size());
-    std::vector<const std::vector<int32_t>*> w(static_cast<size_t>(r));
-    std::vector<int> number(static_cast<size_t>(r), 0);
+    // Checked at every pour's end: the lists keep their storage.
+    thread_local std::vector<const std::vector<int32_t>*> w;
+    thread_local std::vector<int> number;
+    w.assign(static_cast<size_t>(r), nullptr);
+    number.assign(static_cast<size_t>(r), 0);
     int next = 1;
     for (int i = 0; i < r; ++i) {
         w[i] = require[i]._items ? require[i]._items.get() : &kNoItems;

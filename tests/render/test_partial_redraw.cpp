@@ -1,5 +1,6 @@
-// A frame that redraws only where the ambient renderers were and are shows the same picture as a
-// whole frame would, and keeps the last frame everywhere else.
+// A frame that redraws only where the ambient renderers or the changed UI elements were and are
+// shows the same picture as a whole frame would, and keeps the last frame everywhere else; a frame
+// under an opaque full-screen element that skips what it hides shows the same picture too.
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 // Builds without the SDL backend (the TSan one) have no GL renderer to test.
@@ -107,6 +109,63 @@ TEST_F(PartialRedraw, EverythingOutsideTheAmbientRectangleKeepsTheLastFrame) {
     breathing->enabled = false;
     const Pixels gone = Draw(Region::Ambient);
     EXPECT_EQ(gone.At(ScreenOf(*breathing)), Draw(Region::Whole).At(ScreenOf(*breathing)));
+}
+
+size_t DifferingBytes(const Pixels& a, const Pixels& b) {
+    size_t n = a.rgba.size() == b.rgba.size() ? 0 : 1;
+    for (size_t i = 0; i < std::min(a.rgba.size(), b.rgba.size()); ++i) n += a.rgba[i] != b.rgba[i];
+    return n;
+}
+
+TEST_F(PartialRedraw, ChangedUiElementsRedrawnAloneMatchAWholeFrame) {
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    auto& bar = scene.CreateObject("Bar", &canvas).AddComponent<engine::ProgressBar>();
+    bar.size = {180.f, 26.f};
+    bar.offset = {0.f, -150.f};
+    bar.fillColor = {1.f, 0.7f, 0.3f, 1.f};
+    auto& label = scene.CreateObject("Label", &canvas).AddComponent<engine::Label>();
+    label.size = {200.f, 20.f};  // shorter than its text: the glyphs reach past the rectangle
+    label.fontSize = 40.f;
+    label.text = "Loading";
+    scene.AwakePending();
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+    bar.value = 0.4f;
+    label.text = "Ready!\nGo";
+    const auto changes = renderer.Compare(scene);
+    ASSERT_FALSE(changes.whole);
+    EXPECT_FALSE(changes.ambient);
+    EXPECT_LT((changes.ui.x1 - changes.ui.x0) * (changes.ui.y1 - changes.ui.y0),
+              window->Width() * window->Height() / 2);
+    const Pixels partial = Draw(Region::Changed);
+    EXPECT_EQ(DifferingBytes(partial, Draw(Region::Whole)), 0u);
+
+    // Nothing changed since: nothing to draw.
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+    EXPECT_FALSE(renderer.Compare(scene).Any());
+}
+
+TEST_F(PartialRedraw, AFrameUnderAnOpaqueCoverMatchesOneThatDrawsWhatItHides) {
+    auto& cover = scene.CreateObject("Cover").AddComponent<engine::Image>();
+    cover.stretch = true;
+    cover.color = {0.22f, 0.16f, 0.42f, 1.f};
+    cover.gradientTop = {0.36f, 0.55f, 0.86f, 1.f};
+    auto& label = scene.CreateObject("Title", &cover.gameObject()).AddComponent<engine::Label>();
+    label.size = {240.f, 60.f};
+    label.text = "decant";
+    scene.AwakePending();
+    // The first frame under the cover skips the world; a later one draws it once (whole).
+    const Pixels skipped = Draw(Region::Whole);
+    const Pixels drawn = Draw(Region::Whole);
+    EXPECT_EQ(DifferingBytes(skipped, drawn), 0u);
+    // The hidden world moves: nothing to draw.
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+    still->transform().LocalPosition({0.f, 0.f, 0.f});
+    breathing->transform().LocalScale({1.f, 1.2f, 1.f});
+    EXPECT_FALSE(renderer.Compare(scene).Any());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A window keeps its last frame only while the picture would not change: a change of any field the
-// renderer draws is drawn at the next frame, with no input to wake it.
+// renderer draws is drawn with no input to wake it (a change of UI elements alone within 1/20 s,
+// the rate such a part is drawn at), and what a covering element hides changes nothing.
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -56,6 +57,14 @@ class Redraw : public ::testing::Test {
         return window->Render(scene);
     }
 
+    // A change of UI elements alone is drawn (as a part) at a part's rate: within four frames of
+    // 1/60 s. What the frame was drawn as, or Unchanged.
+    engine::Present DrawnSoon() {
+        for (int i = 0; i < 4; ++i)
+            if (engine::Present p = Frame(); p != engine::Present::Unchanged) return p;
+        return engine::Present::Unchanged;
+    }
+
     std::unique_ptr<engine::Window> window;
     engine::Scene scene;
     engine::SpriteRenderer* sprite = nullptr;
@@ -68,10 +77,10 @@ TEST_F(Redraw, AChangeOfOnlyAButtonsInteractableStateIsDrawnWithoutInput) {
     Frame();
     ASSERT_EQ(Frame(), engine::Present::Unchanged);
     button->interactable = false;
-    EXPECT_EQ(Frame(), engine::Present::Drawn);
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
     EXPECT_EQ(Frame(), engine::Present::Unchanged);
     button->interactable = true;
-    EXPECT_EQ(Frame(), engine::Present::Drawn);
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
 }
 
 TEST_F(Redraw, EveryDrawnFieldChangeIsDrawnAndNothingElseIs) {
@@ -104,11 +113,37 @@ TEST_F(Redraw, EveryDrawnFieldChangeIsDrawnAndNothingElseIs) {
     for (const Case& c : cases) {
         ASSERT_EQ(Frame(), engine::Present::Unchanged) << "before " << c.what;
         c.change();
-        EXPECT_EQ(Frame(), engine::Present::Drawn) << c.what;
+        EXPECT_NE(DrawnSoon(), engine::Present::Unchanged) << c.what;
     }
     // What the renderer does not draw keeps the frame: a click list, a button's raycast flag.
     button->AddListener([] {});
     button->raycastTarget = false;
+    EXPECT_EQ(Frame(), engine::Present::Unchanged);
+}
+
+TEST_F(Redraw, WhatAnOpaqueFullScreenElementHidesChangesNothing) {
+    auto& coverObj = scene.CreateObject("Cover");
+    auto& cover = coverObj.AddComponent<engine::Image>();
+    cover.stretch = true;
+    cover.order = 200;
+    cover.color = {0.2f, 0.2f, 0.4f, 1.f};
+    cover.gradientTop = {0.4f, 0.5f, 0.9f, 1.f};
+    auto& barObj = scene.CreateObject("Bar", &coverObj);
+    auto& bar = barObj.AddComponent<engine::ProgressBar>();
+    bar.size = {200.f, 30.f};
+    scene.AwakePending();
+    Frame();
+    ASSERT_EQ(Frame(), engine::Present::Unchanged);
+    // The world and the UI under the cover move: nothing to draw.
+    sprite->size = {3.f, 3.f};
+    label->text = "Level 2";
+    EXPECT_EQ(Frame(), engine::Present::Unchanged);
+    // What lies on the cover still shows.
+    bar.value = 0.5f;
+    EXPECT_EQ(DrawnSoon(), engine::Present::Part);
+    // Not opaque any more: what lay under it shows again, drawn at the next frame.
+    cover.color.a = 0.9f;
+    EXPECT_EQ(Frame(), engine::Present::Drawn);
     EXPECT_EQ(Frame(), engine::Present::Unchanged);
 }
 

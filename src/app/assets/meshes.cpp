@@ -20,11 +20,30 @@ struct ProfilePoint {
     float r, y;
 };
 
-// Revolves a profile (bottom to top) around the y axis. Each segment gets its own two rings, so a
-// sharp corner of the profile (the bottom edge) stays sharp; smooth joints share the normal.
-std::shared_ptr<engine::Mesh> Lathe(std::string name, const std::vector<ProfilePoint>& prof, int slices) {
+// Drops the points of a profile that lie on the straight line through their neighbours: the
+// lathed surface, its normals and its uvs (linear in height) stay the same, with fewer rings.
+std::vector<ProfilePoint> Simplified(const std::vector<ProfilePoint>& prof) {
+    std::vector<ProfilePoint> out;
+    for (size_t i = 0; i < prof.size(); ++i) {
+        if (i > 0 && i + 1 < prof.size()) {
+            const glm::vec2 a(out.back().r, out.back().y), b(prof[i].r, prof[i].y),
+                c(prof[i + 1].r, prof[i + 1].y);
+            const glm::vec2 u = b - a, v = c - b;
+            const float cross = u.x * v.y - u.y * v.x;
+            if (glm::dot(u, v) > 0.f && std::abs(cross) <= 1e-5f * glm::length(u) * glm::length(v)) continue;
+        }
+        out.push_back(prof[i]);
+    }
+    return out;
+}
+
+// Revolves a profile (bottom to top) around the y axis. A sharp corner of the profile (the bottom
+// edge) gets two rings, one per side, so it stays sharp; a smooth joint shares one ring and its
+// normal.
+std::shared_ptr<engine::Mesh> Lathe(std::string name, const std::vector<ProfilePoint>& profile, int slices) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::move(name);
+    const std::vector<ProfilePoint> prof = Simplified(profile);
     const size_t n = prof.size();
     std::vector<glm::vec2> segN(n - 1);
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -34,31 +53,32 @@ std::shared_ptr<engine::Mesh> Lathe(std::string name, const std::vector<ProfileP
     }
     float yMin = prof.front().y, yMax = prof.back().y;
     for (auto& p : prof) yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+    auto smooth = [&](size_t pt) { return pt > 0 && pt + 1 < n && glm::dot(segN[pt - 1], segN[pt]) > 0.75f; };
     // The normal at point pt of segment seg: shared with the neighbouring segment at a smooth joint.
     auto pointNormal = [&](size_t seg, size_t pt) {
-        glm::vec2 nn = segN[seg];
-        bool before = pt == seg;
-        if (before ? seg == 0 : seg + 2 >= n) return nn;
-        glm::vec2 other = segN[before ? seg - 1 : seg + 1];
-        return glm::dot(nn, other) > 0.75f ? glm::normalize(nn + other) : nn;
+        if (!smooth(pt)) return segN[seg];
+        return glm::normalize(segN[pt - 1] + segN[pt]);
     };
-    for (size_t s = 0; s + 1 < n; ++s) {
-        uint32_t base = static_cast<uint32_t>(mesh->positions.size());
-        for (size_t end = 0; end < 2; ++end) {
-            size_t pi = s + end;
-            glm::vec2 nn = pointNormal(s, pi);
-            for (int k = 0; k <= slices; ++k) {
-                float u = float(k) / float(slices);
-                float a = u * glm::two_pi<float>();
-                float sx = std::sin(a), cz = std::cos(a);
-                mesh->positions.push_back({prof[pi].r * sx, prof[pi].y, prof[pi].r * cz});
-                mesh->normals.push_back(glm::normalize(glm::vec3(nn.x * sx, nn.y, nn.x * cz)));
-                mesh->uvs.push_back({u, (prof[pi].y - yMin) / std::max(1e-6f, yMax - yMin)});
-            }
+    auto ring = [&](size_t seg, size_t pi) {
+        const uint32_t base = static_cast<uint32_t>(mesh->positions.size());
+        const glm::vec2 nn = pointNormal(seg, pi);
+        for (int k = 0; k <= slices; ++k) {
+            float u = float(k) / float(slices);
+            float a = u * glm::two_pi<float>();
+            float sx = std::sin(a), cz = std::cos(a);
+            mesh->positions.push_back({prof[pi].r * sx, prof[pi].y, prof[pi].r * cz});
+            mesh->normals.push_back(glm::normalize(glm::vec3(nn.x * sx, nn.y, nn.x * cz)));
+            mesh->uvs.push_back({u, (prof[pi].y - yMin) / std::max(1e-6f, yMax - yMin)});
         }
-        uint32_t row = static_cast<uint32_t>(slices + 1);
+        return base;
+    };
+    uint32_t top = 0;  // the ring at the end of the last segment
+    for (size_t s = 0; s + 1 < n; ++s) {
+        const uint32_t base = s > 0 && smooth(s) ? top : ring(s, s);
+        const uint32_t next = ring(s, s + 1);
+        top = next;
         for (uint32_t k = 0; k < static_cast<uint32_t>(slices); ++k) {
-            uint32_t a = base + k, b = base + k + 1, c = base + row + k, d = base + row + k + 1;
+            uint32_t a = base + k, b = base + k + 1, c = next + k, d = next + k + 1;
             mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
         }
     }
@@ -217,6 +237,21 @@ std::array<float, 3> ColorFills(const Skin& k) {
     return out;
 }
 
+// A lathed tube with coarser versions for smaller sizes on screen: each has the fewest slices whose
+// outline stays within a quarter pixel of the round one at the sizes it is drawn for (the
+// polygon's flats sink r (1 - cos(pi / n)) inside the circle).
+template <class Make>
+std::shared_ptr<engine::Mesh> WithLods(const Skin& k, Make make) {
+    auto mesh = make(k.slices);
+    const float radius = std::max(1e-3f, std::max(-mesh->boundsMin.x, mesh->boundsMax.x));
+    for (int slices : {12, 16, 24, 32}) {
+        if (slices >= k.slices) break;
+        const float pixels = 0.25f / (1.f - std::cos(glm::pi<float>() / float(slices)));
+        mesh->lods.push_back({pixels / radius, make(slices)});
+    }
+    return mesh;
+}
+
 template <class F>
 engine::MeshPtr Cached(std::map<int, engine::MeshPtr>& cache, int key, F make) {
     engine::MeshPtr& m = cache[key];
@@ -231,7 +266,8 @@ engine::MeshPtr TubeGlassMesh(int skin) {
     skin = std::clamp(skin, 1, kTubeSkinCount);
     return Cached(cache, skin, [&] {
         const Skin& k = SkinOf(skin);
-        return Lathe("tube_glass_" + std::to_string(skin), GlassProfile(k), k.slices);
+        return WithLods(
+            k, [&](int n) { return Lathe("tube_glass_" + std::to_string(skin), GlassProfile(k), n); });
     });
 }
 
@@ -240,7 +276,8 @@ engine::MeshPtr TubeLiquidMesh(int skin) {
     skin = std::clamp(skin, 1, kTubeSkinCount);
     return Cached(cache, skin, [&] {
         const Skin& k = SkinOf(skin);
-        return Lathe("tube_liquid_" + std::to_string(skin), LiquidProfile(k), k.slices);
+        return WithLods(
+            k, [&](int n) { return Lathe("tube_liquid_" + std::to_string(skin), LiquidProfile(k), n); });
     });
 }
 
@@ -297,6 +334,10 @@ engine::MaterialPtr LiquidMaterial(int skin) {
     m->SetFloat("_ColorFill3", h.fills[2]);
     m->SetFloat("_LiquidBottom", h.bottom);
     m->SetFloat("_LiquidScale", h.scale);
+    // Every colour slot exists from the start (empty): a pour that fills one allocates nothing.
+    for (const char* slot :
+         {"_ColorTexture0", "_ColorTexture1", "_ColorTexture2", "_ColorTexture3", "_ColorTexture4"})
+        m->SetTexture(slot, nullptr);
     m->renderQueue = 3000;
     return m;
 }

@@ -104,13 +104,10 @@ bool Renderer::Init() {
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = gpu && (std::strstr(gpu, "llvmpipe") || std::strstr(gpu, "softpipe"));
     samples_ = software ? 0 : std::clamp(maxSamples, 0, 4);
+    software_ = software;
     if (const char* e = std::getenv("DECANT_MSAA")) samples_ = std::clamp(std::atoi(e), 0, maxSamples);
-    auto t0 = std::chrono::steady_clock::now();
-    if (!text_.Load()) Log::Warning("labels will draw without text: the font could not be loaded");
-    Log::Info("font atlas in " +
-              std::to_string(
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()) +
-              " ms");
+    // The font atlas bakes while the scene is built; the first label waits for it.
+    text_.BeginLoad();
     return true;
 }
 
@@ -137,27 +134,38 @@ Renderer::~Renderer() {
 
 bool Renderer::EnsureTargets(int w, int h) {
     if (w == w_ && h == h_ && fbo_) return false;
+    // A new size may come with new window buffers: look again whether they keep their frame.
+    screenKeeps_ = Keeps::Unknown;
+    marker_ = 0;
+    keptSeen_ = 0;
     GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
     w_ = w;
     h_ = h;
-    glGenFramebuffers(1, &msFbo_);
-    glGenRenderbuffers(1, &msColor_);
+    msFbo_ = msColor_ = 0;
     glGenRenderbuffers(1, &msDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (samples_ > 0) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    }
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    // Without multisampling the frame is drawn straight into the target it is read from: no copy
+    // of the whole picture per frame.
+    if (samples_ == 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the offscreen render target is incomplete");
     return true;
@@ -194,6 +202,7 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     g.count = GLsizei(m->indices.size());
+    g.vertices = long(m->positions.size());
     glm::vec3 lo = m->positions.front(), hi = lo;
     for (const glm::vec3& p : m->positions) {
         lo = glm::min(lo, p);
@@ -261,6 +270,7 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
     const bool fresh = EnsureTargets(w, h);
     quadCursor_ = 0;
+    vertices_ = 0;
     scene.FindAll(cams_);
     std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
     // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
@@ -274,21 +284,40 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     std::erase_if(cams_, [](Camera* c) { return c->overlay; });
     scene.FindAll(meshRenderers_);
     scene.FindAll(spriteRenderers_);
+    scene.ui().DrawList(uiList_);
+    // Under an opaque full-screen element (the loading screen) the world and the UI before it do
+    // not show: they are not drawn, except once on a later frame than the first, whole, so that
+    // the first frame does not wait for the code their first draws compile.
+    const int cover = CoverIndex(w, h);
+    const bool warm = cover >= 0 && !worldWarm_ && framesDrawn_ > 0;
+    const bool drawWorld = cover < 0 || warm;
 
-    const PixelRect ambientNow = AmbientRect();
+    const PixelRect ambientNow = AmbientRect(cover >= 0);
     clip_ = {0, 0, w, h};
-    if (region == Region::Ambient && !fresh) {
-        // Where the ambient renderers were and are: every pixel that can differ from the last frame.
-        clip_ = {std::min(ambientRect_.x0, ambientNow.x0), std::min(ambientRect_.y0, ambientNow.y0),
-                 std::max(ambientRect_.x1, ambientNow.x1), std::max(ambientRect_.y1, ambientNow.y1)};
-        if (ambientRect_.x1 <= ambientRect_.x0 || ambientRect_.y1 <= ambientRect_.y0) clip_ = ambientNow;
-        if (ambientNow.x1 <= ambientNow.x0 || ambientNow.y1 <= ambientNow.y0) clip_ = ambientRect_;
+    if (!fresh && !warm) {
+        // Where the ambient renderers were and are: every pixel of theirs that can differ.
+        const PixelRect ambient = ambientRect_.Union(ambientNow);
+        if (region == Region::Ambient) clip_ = ambient;
+        if (region == Region::Changed)
+            clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
     }
     ambientRect_ = ambientNow;
+    if (compared_) {
+        // The target now holds what Compare saw (the window draws a part only when that is all
+        // that differs).
+        worldDrawn_ = worldNow_;
+        ambientDrawn_ = ambientNow_;
+        std::swap(uiDrawn_, uiNow_);
+        drawnKnown_ = true;
+    } else {
+        drawnKnown_ = false;
+    }
+    compared_ = false;
+    ++framesDrawn_;
     const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
     const bool partial = cw < w || ch < h;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, w, h);
     if (partial) {
         glEnable(GL_SCISSOR_TEST);
@@ -298,20 +327,56 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     glClearColor(0.55f, 0.75f, 0.95f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-    for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
-    DrawUI(scene);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
-                      clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (partial) glDisable(GL_SCISSOR_TEST);
-    if (toScreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (drawWorld) {
+        for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
+        if (!partial) worldWarm_ = true;
     }
+    // The overlay cameras draw in their UI root's place (DrawUI).
+    DrawUI(scene, cover < 0 ? 0 : size_t(cover));
+
+    if (msFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
+                          clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (partial) glDisable(GL_SCISSOR_TEST);
+    if (toScreen) CopyToScreen(w, h, partial);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::CopyToScreen(int w, int h, bool partial) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // What the window's back buffer holds after a swap is known only by looking: the last frame
+    // left a marker in its corner pixel, unique to that frame. Seen twice, the buffer keeps its
+    // frame (a software rasterizer's does), and a frame drawn in part is copied in part.
+    if (screenKeeps_ == Keeps::Unknown && marker_ != 0) {
+        uint8_t px[4] = {0, 0, 0, 0};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        const bool kept = px[0] == (marker_ & 255u) && px[1] == ((marker_ >> 8) & 255u) &&
+                          px[2] == ((marker_ >> 16) & 255u);
+        screenKeeps_ = !kept ? Keeps::No : ++keptSeen_ >= 2 ? Keeps::Yes : Keeps::Unknown;
+    }
+    const PixelRect r = partial && screenKeeps_ == Keeps::Yes ? clip_ : PixelRect{0, 0, w, h};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (screenKeeps_ == Keeps::Unknown && software_) {
+        marker_ = 0x30a050u + uint32_t(framesDrawn_ % 97) * 0x010203u;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(float(marker_ & 255u) / 255.f, float((marker_ >> 8) & 255u) / 255.f,
+                     float((marker_ >> 16) & 255u) / 255.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+int Renderer::CoverIndex(int w, int h) const {
+    for (size_t i = uiList_.size(); i-- > 0;)
+        if (const std::optional<UILook> look = LookOf(*uiList_[i]); look && CoversScreen(*look, w, h))
+            return int(i);
+    return -1;
 }
 
 void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
@@ -415,12 +480,13 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glDepthMask(GL_TRUE);
 }
 
-Renderer::PixelRect Renderer::AmbientRect() {
+PixelRect Renderer::AmbientRect(bool overlaysOnly) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     bool whole = false;
     for (SpriteRenderer* sr : spriteRenderers_)
-        if (sr->ambient && sr->enabled && sr->sprite) whole = true;  // not bounded here: all of it
-    for (size_t i = 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
+        if (sr->ambient && sr->enabled && sr->sprite && !overlaysOnly)
+            whole = true;  // not bounded: all of it
+    for (size_t i = overlaysOnly ? cams_.size() : 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
         Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
         const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
         for (MeshRenderer* mr : meshRenderers_) {
@@ -458,11 +524,33 @@ Renderer::PixelRect Renderer::AmbientRect() {
 }
 
 void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
-    GpuMesh* g = MeshFor(it.mesh->mesh);
+    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
+    const Mesh& source = *it.mesh->mesh;
+    GpuMesh* g = nullptr;
+    if (!source.lods.empty()) {
+        // Pixels one local unit covers at the mesh's centre: the first level fine enough for it.
+        const glm::vec4 c = viewProj * model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f);
+        const float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+        const glm::vec4 up =
+            viewProj *
+            glm::vec4(glm::vec3(model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f)) +
+                          glm::vec3(0.f, k, 0.f),
+                      1.f);
+        const float ppu =
+            c.w > 1e-4f && up.w > 1e-4f
+                ? glm::length((glm::vec2(up) / up.w - glm::vec2(c) / c.w) * 0.5f * glm::vec2(w_, h_))
+                : 1e9f;
+        for (const Mesh::Lod& l : source.lods)
+            if (l.mesh && ppu <= l.maxPixelsPerUnit) {
+                g = MeshFor(l.mesh);
+                break;
+            }
+    }
+    if (!g) g = MeshFor(it.mesh->mesh);
     if (!g) return;
     const Material& m = *it.material;
     const std::string& shader = m.shader();
-    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
     glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     Program& p = shader == "glass" ? glass_ : shader == "liquid" ? liquid_ : lit_;
     glUseProgram(p.id);
@@ -514,6 +602,7 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
     }
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    vertices_ += g->vertices;
     glBindVertexArray(0);
 }
 
@@ -553,6 +642,7 @@ void Renderer::DrawQuads(const std::vector<float>& verts) {
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(quadCursor_ * 6 * sizeof(uint32_t)));
     quadCursor_ += quads;
+    vertices_ += long(quads * 4);
 }
 
 void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
@@ -660,7 +750,7 @@ void Renderer::NineSlice(const GpuSprite& s, glm::vec2 p0, glm::vec2 p1, glm::ve
 }
 
 void Renderer::DrawLabel(const UILook& l) {
-    if (!text_.Loaded() || !l.text || l.text->empty()) return;
+    if (!l.text || l.text->empty() || !text_.Ready()) return;
     ScreenRect r = l.rect;
     float px = l.fontSize * l.scale;
     FontWeight weight = l.bold ? FontWeight::Bold : FontWeight::Regular;
@@ -720,7 +810,7 @@ void Renderer::DrawLabel(const UILook& l) {
     DrawQuads(v);
 }
 
-void Renderer::DrawUI(Scene& scene) {
+void Renderer::DrawUI(Scene& scene, size_t first) {
     auto uiState = [] {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -737,13 +827,23 @@ void Renderer::DrawUI(Scene& scene) {
             }
         if (drew) uiState();
     };
-    uiState();
-    scene.ui().DrawList(uiList_);
-    const GameObject* root = nullptr;
-    uiRoots_.clear();
-    for (UIElement* e : uiList_) {
+    auto rootOf = [](const UIElement* e) {
         const GameObject* r0 = &e->gameObject();
         while (r0->Parent()) r0 = r0->Parent();
+        return r0;
+    };
+    uiState();
+    const bool whole = clip_ == PixelRect{0, 0, w_, h_};
+    const GameObject* root = nullptr;
+    uiRoots_.clear();
+    // The roots under a covering element are hidden, their overlays with them.
+    for (size_t i = 0; i < first && i < uiList_.size(); ++i) {
+        const GameObject* r0 = rootOf(uiList_[i]);
+        if (uiRoots_.empty() || uiRoots_.back() != r0) uiRoots_.push_back(r0);
+    }
+    for (size_t i = first; i < uiList_.size(); ++i) {
+        UIElement* e = uiList_[i];
+        const GameObject* r0 = rootOf(e);
         if (r0 != root) {
             if (root) overlaysOf(root);
             root = r0;
@@ -751,6 +851,13 @@ void Renderer::DrawUI(Scene& scene) {
         }
         const std::optional<UILook> look = LookOf(*e);
         if (!look) continue;
+        if (!whole) {
+            // Outside the part drawn anew it would draw nothing: each draw costs the rasterizer all
+            // the same.
+            const PixelRect reach = ReachOf(*look, w_, h_);
+            if (reach.x1 <= clip_.x0 || reach.x0 >= clip_.x1 || reach.y1 <= clip_.y0 || reach.y0 >= clip_.y1)
+                continue;
+        }
         const ScreenRect r = look->rect;
         const float k = look->scale;
         if (look->kind == UILook::Kind::Label) {
@@ -819,84 +926,79 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     return true;
 }
 
-namespace {
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Str(const std::string& s) {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
-    // A look's fields one by one: strings by content, the rest by value.
-    template <class... T>
-    void Fields(const std::tuple<T...>& fields) {
-        std::apply([this](const auto&... f) { (Field(f), ...); }, fields);
-    }
-    template <class T>
-    void Field(const T& v) {
-        if constexpr (std::is_same_v<T, const std::string*>) {
-            Add(v != nullptr);
-            if (v) Str(*v);
-        } else {
-            Add(v);
-        }
-    }
-};
-}  // namespace
-
-Renderer::FrameSignature Renderer::Signature(Scene& scene) {
-    Hasher h, ambient;
-    h.Add(scene.ScreenWidth());
-    h.Add(scene.ScreenHeight());
-    h.Add(Prefs::GetInt("ColourSymbols", 0));
+Renderer::Changes Renderer::Compare(Scene& scene) {
+    const int w = scene.ScreenWidth(), h = scene.ScreenHeight();
+    FrameHasher world, ambient;
+    world.Add(w);
+    world.Add(h);
+    world.Add(Prefs::GetInt("ColourSymbols", 0));
     scene.FindAll(cams_);
-    for (Camera* c : cams_) {
-        h.Add(c->ViewMatrix());
-        h.Add(c->fieldOfView);
-        h.Add(c->backgroundColor);
-        h.Add(c->cullingMask);
-    }
-    scene.FindAll(meshRenderers_);
-    for (MeshRenderer* mr : meshRenderers_) {
-        Hasher& into = mr->ambient ? ambient : h;
-        h.Add(mr->ambient);
-        into.Add(mr->enabled);
-        into.Add(mr->mesh.get());
-        into.Add(mr->gameObject().Layer());
-        into.Add(mr->transform().LocalToWorldMatrix());
-        for (const MaterialPtr& m : mr->sharedMaterials) {
-            if (!m) continue;
-            into.Add(m->color);
-            into.Add(m->renderQueue);
-            for (auto& [k, v] : m->Floats()) into.Add(v);
-            for (auto& [k, t] : m->Textures()) {
-                into.Add(t.get());
-                if (t) into.Add(t->Version());
+    scene.ui().DrawList(uiList_);
+    // Under a covering element only what the overlay cameras draw shows.
+    const int cover = CoverIndex(w, h);
+    world.Add(cover);
+    uint32_t seen = cover < 0 ? ~0u : 0u;
+    for (Camera* c : cams_)
+        if (cover < 0 || (c->overlay && c->isActiveAndEnabled())) {
+            seen |= c->cullingMask;
+            world.Add(c->ViewMatrix());
+            world.Add(c->fieldOfView);
+            world.Add(c->backgroundColor);
+            world.Add(c->cullingMask);
+        }
+    auto shown = [&](const GameObject& o) { return (seen >> (o.Layer() & 31)) & 1u; };
+    if (seen != 0) {
+        scene.FindAll(meshRenderers_);
+        for (MeshRenderer* mr : meshRenderers_) {
+            if (!shown(mr->gameObject())) continue;
+            FrameHasher& into = mr->ambient ? ambient : world;
+            world.Add(mr->ambient);
+            into.Add(mr->enabled);
+            into.Add(mr->mesh.get());
+            into.Add(mr->gameObject().Layer());
+            into.Add(mr->transform().LocalToWorldMatrix());
+            for (const MaterialPtr& m : mr->sharedMaterials) {
+                if (!m) continue;
+                into.Add(m->color);
+                into.Add(m->renderQueue);
+                for (auto& [k, v] : m->Floats()) into.Add(v);
+                for (auto& [k, t] : m->Textures()) {
+                    into.Add(t.get());
+                    if (t) into.Add(t->Version());
+                }
             }
         }
+        scene.FindAll(spriteRenderers_);
+        for (SpriteRenderer* sr : spriteRenderers_) {
+            if (!shown(sr->gameObject())) continue;
+            FrameHasher& into = sr->ambient ? ambient : world;
+            world.Add(sr->ambient);
+            if (auto look = LookOf(*sr)) into.Fields(look->Fields());
+        }
+        scene.FindAll(particleSystems_);
+        for (ParticleSystem* ps : particleSystems_) {
+            if (!shown(ps->gameObject())) continue;
+            world.Add(ps->Particles().size());
+            if (!ps->Particles().empty()) world.Add(ps->Particles().front().position);
+        }
     }
-    scene.FindAll(spriteRenderers_);
-    for (SpriteRenderer* sr : spriteRenderers_) {
-        Hasher& into = sr->ambient ? ambient : h;
-        h.Add(sr->ambient);
-        if (auto look = LookOf(*sr)) into.Fields(look->Fields());
-    }
-    scene.FindAll(particleSystems_);
-    for (ParticleSystem* ps : particleSystems_) {
-        h.Add(ps->Particles().size());
-        if (!ps->Particles().empty()) h.Add(ps->Particles().front().position);
-    }
-    scene.ui().DrawList(uiList_);
-    for (UIElement* e : uiList_)
-        if (auto look = LookOf(*e)) h.Fields(look->Fields());
-    return {h.h, ambient.h};
+    uiNow_.entries.clear();
+    for (size_t i = cover < 0 ? 0 : size_t(cover); i < uiList_.size(); ++i)
+        if (auto look = LookOf(*uiList_[i])) {
+            FrameHasher e;
+            e.Fields(look->Fields());
+            uiNow_.entries.push_back({uiList_[i], e.h, ReachOf(*look, w, h)});
+        }
+    worldNow_ = world.h;
+    ambientNow_ = ambient.h;
+    compared_ = true;
+    Changes c;
+    c.whole = !drawnKnown_ || worldNow_ != worldDrawn_;
+    c.ambient = ambientNow_ != ambientDrawn_;
+    if (!c.whole) c.ui = UiFrame::Changed(uiDrawn_, uiNow_, w, h);
+    if (c.ui == PixelRect{0, 0, w, h}) c.whole = true;
+    changedUi_ = c.ui;
+    return c;
 }
 
 }  // namespace engine::gl

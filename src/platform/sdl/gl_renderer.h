@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/draw_look.h"
+#include "platform/redraw.h"
 #include "platform/render.h"
 #include "platform/sdl/gl_text.h"
 #include "platform/ui.h"
@@ -34,19 +35,27 @@ class Renderer {
     bool Init();
     // Which part of the picture a frame draws anew. Ambient: only the rectangle the ambient
     // renderers covered in the last frame or cover now; the rest keeps the last frame, which is
-    // right only when nothing else changed since (the window checks that by the signature).
-    enum class Region { Whole, Ambient };
+    // right only when nothing else changed since (the window checks that with Compare). Changed:
+    // what the last Compare found changed, the UI elements' and (if they changed) the ambient ones'.
+    enum class Region { Whole, Ambient, Changed };
     // Draws one frame at w x h pixels into the offscreen target; toScreen also copies it to the
     // default framebuffer.
     void Draw(Scene& scene, int w, int h, bool toScreen, Region region = Region::Whole);
     // The last frame as RGBA rows, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
-    // Hashes of everything a frame would show, the ambient renderers apart: equal values mean the
-    // frame would look the same.
-    struct FrameSignature {
-        uint64_t scene = 0, ambient = 0;
+    // What the scene would show now against the last frame drawn after a Compare: whole when
+    // anything but the UI and the ambient renderers changed (or that frame is unknown); else the
+    // rectangle of the UI elements that changed, and whether the ambient renderers did. What an
+    // opaque full-screen element hides counts for nothing.
+    struct Changes {
+        bool whole = true;
+        bool ambient = false;
+        PixelRect ui;
+        bool Any() const { return whole || ambient || !ui.Empty(); }
     };
-    FrameSignature Signature(Scene& scene);
+    Changes Compare(Scene& scene);
+    // Vertices the last frame submitted (meshes and quads).
+    long DrawnVertices() const { return vertices_; }
 
   private:
     struct Program {
@@ -58,6 +67,7 @@ class Renderer {
         std::weak_ptr<const Mesh> src;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        long vertices = 0;
         glm::vec3 lo{0.f}, hi{0.f};  // local bounds, for culling what the camera cannot see
         glm::vec3 centre{0.f};
         float radius = 0.f;
@@ -83,14 +93,17 @@ class Renderer {
         const ParticleSystem* particles = nullptr;
     };
 
-    struct PixelRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bottom-left origin, max exclusive
-    };
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
     // True when the targets were (re)made: their content is then undefined.
     bool EnsureTargets(int w, int h);
     // Where the ambient renderers land on screen now, over every camera that draws them.
-    PixelRect AmbientRect();
+    PixelRect AmbientRect(bool overlaysOnly);
+    // The index in uiList_ (filled) of the last element that hides everything drawn before it
+    // (but the overlay cameras, which draw after the UI); -1 when none does.
+    int CoverIndex(int w, int h) const;
+    // Copies the frame (or, when the window's buffer is known to keep the last one, the part drawn
+    // anew) to the default framebuffer.
+    void CopyToScreen(int w, int h, bool partial);
     GpuMesh* MeshFor(const MeshPtr& m);
     GLuint TextureFor(const TexturePtr& t);
     const GpuSprite& SpriteFor(const std::string& name);
@@ -98,7 +111,8 @@ class Renderer {
     void DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos);
     void DrawSprite(const Item& it, const glm::mat4& viewProj);
     void DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view);
-    void DrawUI(Scene& scene);
+    // The UI from draw-list index `first` on (what a covering element leaves shown).
+    void DrawUI(Scene& scene, size_t first);
     void DrawLabel(const UILook& l);
     // A screen quad: mode 0 textured, 1 rounded rectangle, 2 text.
     void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, GLuint tex, int mode,
@@ -130,6 +144,22 @@ class Renderer {
     glm::mat4 uiProj_{1.f};
     PixelRect clip_;         // what this frame draws anew
     PixelRect ambientRect_;  // where the ambient renderers are in the picture the target holds
+    // Compare's view of the scene and the one of the frame the target holds.
+    uint64_t worldNow_ = 0, ambientNow_ = 0, worldDrawn_ = 0, ambientDrawn_ = 0;
+    UiFrame uiNow_, uiDrawn_;
+    bool compared_ = false, drawnKnown_ = false;
+    PixelRect changedUi_;
+    // Whether the world under a covering element has been drawn once (its programs' first draws
+    // compile the rasterizer's code: done on a later frame than the first).
+    bool worldWarm_ = false;
+    // Whether the window's back buffer keeps the last frame across a swap (then a frame drawn in
+    // part is copied to it in part), found by a marker pixel on a software rasterizer.
+    enum class Keeps { Unknown, Yes, No };
+    Keeps screenKeeps_ = Keeps::Unknown;
+    uint32_t marker_ = 0;
+    int keptSeen_ = 0;
+    bool software_ = false;
+    long framesDrawn_ = 0, vertices_ = 0;
     bool symbols_ = false;
     TextAtlas text_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -38,20 +39,21 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-bool TextAtlas::Load() {
-    std::vector<unsigned char> pixels(size_t(kSize) * kSize, 0);
+TextAtlas::Baked TextAtlas::Bake() {
+    Baked b;
+    b.pixels.assign(size_t(kSize) * kSize, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), kSize, kSize, 0, 1, nullptr)) return false;
+    if (!stbtt_PackBegin(&pc, b.pixels.data(), kSize, kSize, 0, 1, nullptr)) return b;
     stbtt_PackSetOversampling(&pc, 2, 1);
     for (int w = 0; w < 2; ++w) {
         std::vector<unsigned char> ttf = ReadAll(kFontFiles[w]);
         if (ttf.empty()) {
             Log::Error(std::string("font ") + kFontFiles[w] + " is missing; install fonts-dejavu-core");
             stbtt_PackEnd(&pc);
-            return false;
+            return b;
         }
-        packed_[w].resize(sizeof(stbtt_packedchar) * kCount);
-        auto* chars = reinterpret_cast<stbtt_packedchar*>(packed_[w].data());
+        b.packed[w].resize(sizeof(stbtt_packedchar) * kCount);
+        auto* chars = reinterpret_cast<stbtt_packedchar*>(b.packed[w].data());
         stbtt_PackFontRange(&pc, ttf.data(), 0, kBakePx, kFirst, kCount, chars);
         if (w == 0) {
             stbtt_fontinfo info;
@@ -59,20 +61,54 @@ bool TextAtlas::Load() {
             int a, d, g;
             stbtt_GetFontVMetrics(&info, &a, &d, &g);
             float k = stbtt_ScaleForPixelHeight(&info, 1.f);
-            ascent_ = float(a) * k;
-            descent_ = float(d) * k;
+            b.ascent = float(a) * k;
+            b.descent = float(d) * k;
         }
     }
     stbtt_PackEnd(&pc);
+    b.ok = true;
+    return b;
+}
+
+bool TextAtlas::Upload(Baked b) {
+    if (!b.ok) return false;
+    packed_[0] = std::move(b.packed[0]);
+    packed_[1] = std::move(b.packed[1]);
+    ascent_ = b.ascent;
+    descent_ = b.descent;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, b.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return true;
+}
+
+bool TextAtlas::Load() {
+    return Upload(Bake());
+}
+
+void TextAtlas::BeginLoad() {
+    try {
+        baking_ = std::async(std::launch::async, &TextAtlas::Bake);
+    } catch (const std::system_error&) {
+        baking_ = {};  // no threads here: Ready() bakes it
+    }
+}
+
+bool TextAtlas::Ready() {
+    if (texture_) return true;
+    if (failed_) return false;
+    Baked b = baking_.valid() ? baking_.get() : Bake();
+    if (!Upload(std::move(b))) {
+        failed_ = true;  // once: the log says why
+        Log::Warning("labels will draw without text: the font could not be loaded");
+        return false;
+    }
     return true;
 }
 

@@ -27,8 +27,12 @@
 namespace engine {
 namespace {
 
-// Ambient-only changes are drawn at 8 frames a second: slow motion still reads as motion.
-constexpr double kAmbientFrameSeconds = 1.0 / 8.0;
+// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// reads as motion, and each drawn frame wakes every rasterizer thread.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+// A change of a few UI elements alone (a filling bar, a counting label) is drawn at 20 frames a
+// second: its steps stay a few pixels, and each drawn frame wakes every rasterizer thread.
+constexpr double kPartFrameSeconds = 1.0 / 20.0;
 
 class SdlWindow : public Window {
   public:
@@ -162,15 +166,20 @@ class SdlWindow : public Window {
         auto region = gl::Renderer::Region::Whole;
         if (onScreen) {
             // Nothing moved and nobody touched anything: keep the last frame instead of drawing the
-            // same picture again (the loop then waits for input or the next frame). When only
-            // ambient renderers moved, the picture is brought up to date at a lower rate.
-            const auto sig = renderer_->Signature(scene);
-            if (drawn_ && !input_ && sig.scene == lastSignature_.scene) {
-                if (sig.ambient == lastSignature_.ambient) return Present::Unchanged;
-                if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
-                region = gl::Renderer::Region::Ambient;
+            // same picture again (the loop then waits for input or the next frame). When only UI
+            // elements changed, only their rectangle is drawn; when only ambient renderers moved,
+            // theirs, at a lower rate.
+            const auto changes = renderer_->Compare(scene);
+            if (drawn_ && !input_ && !changes.whole) {
+                if (!changes.ui.Empty()) {
+                    if (now - lastDrawn_ < kPartFrameSeconds - 0.002) return Present::Unchanged;
+                    region = gl::Renderer::Region::Changed;
+                } else {
+                    if (!changes.ambient) return Present::Unchanged;
+                    if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
+                    region = gl::Renderer::Region::Ambient;
+                }
             }
-            lastSignature_ = sig;
         }
         input_ = false;
         renderer_->Draw(scene, width_, height_, onScreen, region);
@@ -180,7 +189,7 @@ class SdlWindow : public Window {
             SDL_GL_SwapWindow(win_);
         else
             glFinish();  // offscreen nothing else bounds the queue: a frame is done when Render returns
-        return Present::Drawn;
+        return region == gl::Renderer::Region::Whole ? Present::Drawn : Present::Part;
     }
 
     bool Screenshot(const std::string& path) override {
@@ -209,6 +218,10 @@ class SdlWindow : public Window {
                 t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
             }
         return t;
+    }
+
+    long DrawnVertices() const override {
+        return renderer_->DrawnVertices();
     }
 
     int Width() const override {
@@ -262,7 +275,6 @@ class SdlWindow : public Window {
     std::unique_ptr<gl::Renderer> renderer_;
     int width_ = 0, height_ = 0;
     bool drawn_ = false, input_ = true;
-    gl::Renderer::FrameSignature lastSignature_;
     double lastDrawn_ = 0.0;
 };
 

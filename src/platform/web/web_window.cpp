@@ -38,8 +38,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// Ambient-only changes are drawn at 8 frames a second, as on the desktop.
-constexpr double kAmbientFrameSeconds = 1.0 / 8.0;
+// Ambient-only changes are drawn at 5 frames a second, as on the desktop.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+// UI-only changes draw their part at up to this rate.
+constexpr double kPartFrameSeconds = 1.0 / 20.0;
 
 // One input event as the page delivered it, in CSS pixels from the canvas's top left.
 struct PageEvent {
@@ -129,13 +131,18 @@ class WebWindow : public Window {
         const double now = Time::clock().Now();
         auto region = gl::Renderer::Region::Whole;
         // The canvas keeps showing the last frame when none is drawn: an idle board costs nothing.
-        const auto sig = renderer_->Signature(scene);
-        if (drawn_ && !input_ && sig.scene == lastSignature_.scene) {
-            if (sig.ambient == lastSignature_.ambient) return Present::Unchanged;
-            if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
-            region = gl::Renderer::Region::Ambient;
+        // Only UI elements changed: their rectangle; only ambient renderers moved: theirs, slower.
+        const auto changes = renderer_->Compare(scene);
+        if (drawn_ && !input_ && !changes.whole) {
+            if (!changes.ui.Empty()) {
+                if (now - lastDrawn_ < kPartFrameSeconds - 0.002) return Present::Unchanged;
+                region = gl::Renderer::Region::Changed;
+            } else {
+                if (!changes.ambient) return Present::Unchanged;
+                if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
+                region = gl::Renderer::Region::Ambient;
+            }
         }
-        lastSignature_ = sig;
         input_ = false;
         renderer_->Draw(scene, width_, height_, true, region);
         drawn_ = true;
@@ -147,7 +154,7 @@ class WebWindow : public Window {
                 if (Module.onFirstFrame) Module.onFirstFrame();
             });
         }
-        return Present::Drawn;
+        return region == gl::Renderer::Region::Whole ? Present::Drawn : Present::Part;
     }
 
     bool Screenshot(const std::string& path) override {
@@ -367,7 +374,6 @@ class WebWindow : public Window {
     std::vector<PageEvent> events_;
     std::optional<int> pointerFinger_;
     bool drawn_ = false, input_ = true, announced_ = false;
-    gl::Renderer::FrameSignature lastSignature_;
     double lastDrawn_ = 0.0;
 };
 
