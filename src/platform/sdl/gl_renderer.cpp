@@ -926,6 +926,33 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     return true;
 }
 
+TexturePtr Renderer::ReadTexture() const {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h)) return nullptr;
+    auto t = std::make_shared<Texture>("screenshot", w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
+        }
+    return t;
+}
+
+// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// reads as motion, and each drawn frame wakes every rasterizer thread. A change of a few UI
+// elements alone (a filling bar, a counting label) is drawn at 20: its steps stay a few pixels.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+constexpr double kPartFrameSeconds = 1.0 / 20.0;
+
+std::optional<Renderer::Region> Renderer::Plan(const Changes& changes, bool fresh, double secondsSinceDrawn) {
+    if (fresh || changes.whole) return Region::Whole;
+    if (!changes.ui.Empty())
+        return secondsSinceDrawn < kPartFrameSeconds - 0.002 ? std::nullopt : std::optional(Region::Changed);
+    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds) return std::nullopt;
+    return Region::Ambient;
+}
+
 Renderer::Changes Renderer::Compare(Scene& scene) {
     const int w = scene.ScreenWidth(), h = scene.ScreenHeight();
     FrameHasher world, ambient;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,8 @@ class Renderer {
     void Draw(Scene& scene, int w, int h, bool toScreen, Region region = Region::Whole);
     // The last frame as RGBA rows, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
+    // The same as a texture (opaque); null when nothing was drawn.
+    TexturePtr ReadTexture() const;
     // What the scene would show now against the last frame drawn after a Compare: whole when
     // anything but the UI and the ambient renderers changed (or that frame is unknown); else the
     // rectangle of the UI elements that changed, and whether the ambient renderers did. What an
@@ -54,6 +57,10 @@ class Renderer {
         bool Any() const { return whole || ambient || !ui.Empty(); }
     };
     Changes Compare(Scene& scene);
+    // What a window that keeps showing its last frame draws next, from a Compare: nothing (an
+    // empty answer), the changed UI part (at most 20 times a second), the ambient renderers (5) or
+    // the whole frame. `fresh`: nothing drawn yet, or input arrived since.
+    static std::optional<Region> Plan(const Changes& changes, bool fresh, double secondsSinceDrawn);
     // Vertices the last frame submitted (meshes and quads).
     long DrawnVertices() const { return vertices_; }
 

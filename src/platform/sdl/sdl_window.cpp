@@ -27,13 +27,6 @@
 namespace engine {
 namespace {
 
-// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
-// reads as motion, and each drawn frame wakes every rasterizer thread.
-constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
-// A change of a few UI elements alone (a filling bar, a counting label) is drawn at 20 frames a
-// second: its steps stay a few pixels, and each drawn frame wakes every rasterizer thread.
-constexpr double kPartFrameSeconds = 1.0 / 20.0;
-
 class SdlWindow : public Window {
   public:
     ~SdlWindow() override {
@@ -169,17 +162,10 @@ class SdlWindow : public Window {
             // same picture again (the loop then waits for input or the next frame). When only UI
             // elements changed, only their rectangle is drawn; when only ambient renderers moved,
             // theirs, at a lower rate.
-            const auto changes = renderer_->Compare(scene);
-            if (drawn_ && !input_ && !changes.whole) {
-                if (!changes.ui.Empty()) {
-                    if (now - lastDrawn_ < kPartFrameSeconds - 0.002) return Present::Unchanged;
-                    region = gl::Renderer::Region::Changed;
-                } else {
-                    if (!changes.ambient) return Present::Unchanged;
-                    if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
-                    region = gl::Renderer::Region::Ambient;
-                }
-            }
+            const auto plan =
+                gl::Renderer::Plan(renderer_->Compare(scene), !drawn_ || input_, now - lastDrawn_);
+            if (!plan) return Present::Unchanged;
+            region = *plan;
         }
         input_ = false;
         renderer_->Draw(scene, width_, height_, onScreen, region);
@@ -208,16 +194,7 @@ class SdlWindow : public Window {
     }
 
     TexturePtr ReadScreen() override {
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        if (!drawn_ || !renderer_->ReadPixels(px, w, h)) return nullptr;
-        auto t = std::make_shared<Texture>("screenshot", w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
-            }
-        return t;
+        return drawn_ ? renderer_->ReadTexture() : nullptr;
     }
 
     long DrawnVertices() const override {

@@ -38,10 +38,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// Ambient-only changes are drawn at 5 frames a second, as on the desktop.
-constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
-// UI-only changes draw their part at up to this rate.
-constexpr double kPartFrameSeconds = 1.0 / 20.0;
 
 // One input event as the page delivered it, in CSS pixels from the canvas's top left.
 struct PageEvent {
@@ -132,17 +128,9 @@ class WebWindow : public Window {
         auto region = gl::Renderer::Region::Whole;
         // The canvas keeps showing the last frame when none is drawn: an idle board costs nothing.
         // Only UI elements changed: their rectangle; only ambient renderers moved: theirs, slower.
-        const auto changes = renderer_->Compare(scene);
-        if (drawn_ && !input_ && !changes.whole) {
-            if (!changes.ui.Empty()) {
-                if (now - lastDrawn_ < kPartFrameSeconds - 0.002) return Present::Unchanged;
-                region = gl::Renderer::Region::Changed;
-            } else {
-                if (!changes.ambient) return Present::Unchanged;
-                if (now - lastDrawn_ < kAmbientFrameSeconds) return Present::Unchanged;
-                region = gl::Renderer::Region::Ambient;
-            }
-        }
+        const auto plan = gl::Renderer::Plan(renderer_->Compare(scene), !drawn_ || input_, now - lastDrawn_);
+        if (!plan) return Present::Unchanged;
+        region = *plan;
         input_ = false;
         renderer_->Draw(scene, width_, height_, true, region);
         drawn_ = true;
@@ -172,18 +160,7 @@ class WebWindow : public Window {
         return true;
     }
 
-    TexturePtr ReadScreen() override {
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        if (!drawn_ || !renderer_->ReadPixels(px, w, h)) return nullptr;
-        auto t = std::make_shared<Texture>("screenshot", w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
-            }
-        return t;
-    }
+    TexturePtr ReadScreen() override { return drawn_ ? renderer_->ReadTexture() : nullptr; }
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
