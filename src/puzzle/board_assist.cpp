@@ -7,6 +7,7 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/tube.h"
 #include "puzzle/tutorial_rules.h"
+#include "save/economy.h"
 #include "save/prefs_utils.h"
 #include "sound/sound_manager.h"
 
@@ -238,7 +239,7 @@ void BoardAssist::ClickExtraTube() {
         return;
     }
     if (PrefsUtils::Money() >= kExtraTubePrice) {
-        PrefsUtils::AddMoney(-kExtraTubePrice, "tube");
+        economy::Apply(economy::Payout(economy::SavedValues::Store(), -kExtraTubePrice, "tube"));
         DoExtraTube();
         return;
     }
@@ -319,7 +320,7 @@ void BoardAssist::ShowHintNow(const Judgement& j) {
         return;
     }
     // Paid only for a hint that shows.
-    if (hintsShown_ > 0) PrefsUtils::AddMoney(-kHintPrice, "hint");
+    if (hintsShown_ > 0) economy::Apply(economy::Payout(economy::SavedValues::Store(), -kHintPrice, "hint"));
     ++hintsShown_;
     ClearHint();
     shown_ = j.hint;

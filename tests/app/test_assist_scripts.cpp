@@ -8,6 +8,7 @@
 #include "app/game_scene.h"
 #include "app/script_runner.h"
 #include "app/trace.h"
+#include "common/script_session.h"
 #include "common/test_env.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -15,33 +16,6 @@
 #include "puzzle/solver.h"
 
 namespace {
-
-std::string Doc(const char* name) {
-    std::ifstream in(std::string(DECANT_SOURCE_DIR) + "/docs/scripts/" + name);
-    EXPECT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string RunScriptText(const std::string& text) {
-    engine::Scene scene;
-    decant::GameSceneRefs refs;
-    decant::BuildGameScene(scene, refs);
-    std::string error;
-    auto actions = decant::ParseScript(text, error);
-    EXPECT_TRUE(actions) << error;
-    testing::internal::CaptureStdout();
-    {
-        decant::Trace trace(scene, refs);
-        decant::ScriptRunner runner(scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 300 && runner.Step(); ++frame) {
-            scene.Tick();
-            trace.AfterFrame();
-        }
-    }
-    return testing::internal::GetCapturedStdout();
-}
 
 struct Line {
     double t;
@@ -81,7 +55,7 @@ TEST(AssistScripts, HintsAloneWinLevel40InItsFewestPours) {
     const auto best = decant::Solve(decant::ToBoard(level.level->data), o);
     ASSERT_EQ(best.status, decant::SolveStatus::Optimal);
 
-    const auto lines = Lines(RunScriptText(Doc("hint_level40.txt")));
+    const auto lines = Lines(scripttest::RunScript(scripttest::DocScript("hint_level40.txt"), 300));
     const auto hints = Starting(lines, "hint ");
     const auto wins = Starting(lines, "win new 40");
     ASSERT_EQ(wins.size(), 1u);
@@ -100,7 +74,7 @@ TEST(AssistScripts, HintsAloneWinLevel40InItsFewestPours) {
 TEST(AssistScripts, ThreePoursAndThreeUndosGiveBackTheLoadedBoard) {
     testenv::TestEnv env;
     AtNewLevel(40, 0);
-    const auto lines = Lines(RunScriptText(Doc("undo_three.txt")));
+    const auto lines = Lines(scripttest::RunScript(scripttest::DocScript("undo_three.txt"), 300));
     const auto boards = Starting(lines, "board ");
     ASSERT_EQ(boards.size(), 7u);
     EXPECT_EQ(boards.back().text, boards.front().text);
@@ -119,7 +93,7 @@ TEST(AssistScripts, ABadPourOnADeviceLevelShowsStuckAndUndoTakesItBack) {
     std::filesystem::create_directories(env.dataDir / "Level_2");
     ASSERT_TRUE(engine::file::WriteAllText(env.dataDir / "Level_2" / "Level_5.txt",
                                            decant::SerializeLevelData(level)));
-    const auto lines = Lines(RunScriptText(Doc("stuck_undo.txt")));
+    const auto lines = Lines(scripttest::RunScript(scripttest::DocScript("stuck_undo.txt"), 300));
     const auto boards = Starting(lines, "board ");
     const auto stuck = Starting(lines, "stuck");
     ASSERT_EQ(boards.size(), 3u);  // the load, the pour, the undo

@@ -9,6 +9,7 @@
 #include "app/game_scene.h"
 #include "app/script_runner.h"
 #include "app/trace.h"
+#include "common/script_session.h"
 #include "common/test_env.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -30,29 +31,13 @@ struct Session {
 };
 
 Session RunScript(const std::string& text) {
-    engine::Scene scene;
-    decant::GameSceneRefs refs;
-    decant::BuildGameScene(scene, refs);
-    std::string error;
-    auto actions = decant::ParseScript(text, error);
-    EXPECT_TRUE(actions) << error;
     Session run;
     engine::ScopedConnection<int, std::string_view> book(
         PrefsUtils::onMoneyChanged, [&run](int delta, std::string_view reason) {
             run.coinBook.push_back((delta >= 0 ? "+" : "") + std::to_string(delta) + " " +
                                    std::string(reason));
         });
-    testing::internal::CaptureStdout();
-    {
-        decant::Trace trace(scene, refs);
-        decant::ScriptRunner runner(scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 600 && runner.Step(); ++frame) {
-            scene.Tick();
-            trace.AfterFrame();
-        }
-    }
-    run.out = testing::internal::GetCapturedStdout();
-    book.reset();
+    run.out = scripttest::RunScript(text, 600);
     return run;
 }
 

@@ -8,11 +8,15 @@
 #include "app/game_scene.h"
 #include "app/script_runner.h"
 #include "app/trace.h"
+#include "common/script_session.h"
 #include "common/test_env.h"
 
 namespace {
 
 using decant::ParseScript;
+using scripttest::DocScript;
+using scripttest::HasLine;
+using scripttest::RunScript;
 
 TEST(ScriptFormat, ReadsActionsAndSkipsCommentsAndBlankLines) {
     std::string error;
@@ -56,35 +60,6 @@ TEST(ScriptFormat, RefusesALineThatIsNoActionAndNamesIt) {
     }
 }
 
-// Runs a script on the game scene until it ends; what it printed, trace lines included.
-std::string RunScript(const std::string& text) {
-    engine::Scene scene;
-    decant::GameSceneRefs refs;
-    decant::BuildGameScene(scene, refs);
-    std::string error;
-    auto actions = ParseScript(text, error);
-    EXPECT_TRUE(actions) << error;
-    testing::internal::CaptureStdout();
-    {
-        decant::Trace trace(scene, refs);
-        decant::ScriptRunner runner(scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 600 && runner.Step(); ++frame) {
-            scene.Tick();
-            trace.AfterFrame();
-        }
-    }
-    return testing::internal::GetCapturedStdout();
-}
-
-bool HasLine(const std::string& out, const std::string& tail) {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const size_t sp = line.find(' ');
-        if (line.rfind("t=", 0) == 0 && sp != std::string::npos && line.substr(sp + 1) == tail) return true;
-    }
-    return false;
-}
-
 TEST(ScriptRun, PlaysASessionThroughTheUiAndTracesWhatAPlayerSees) {
     testenv::TestEnv env;
     const std::string out = RunScript(
@@ -99,14 +74,6 @@ TEST(ScriptRun, PlaysASessionThroughTheUiAndTracesWhatAPlayerSees) {
     EXPECT_TRUE(HasLine(out, "load new 2")) << out;
     EXPECT_TRUE(HasLine(out, "press Btn_Nope missing")) << out;
     EXPECT_NE(out.find("t=0.00 press Btn_NewMode ok"), std::string::npos) << out;
-}
-
-std::string DocScript(const char* name) {
-    std::ifstream in(std::string(DECANT_SOURCE_DIR) + "/docs/scripts/" + name);
-    EXPECT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // What follows a line in the output (the lines after the first one that ends with `tail`).

@@ -8,6 +8,7 @@
 #include "app/game_scene.h"
 #include "app/script_runner.h"
 #include "app/trace.h"
+#include "common/script_session.h"
 #include "common/test_env.h"
 #include "platform/draw_look.h"
 #include "platform/scene.h"
@@ -15,38 +16,12 @@
 
 namespace {
 
+using scripttest::DocScript;
+using scripttest::HasLine;
+
+// Video buttons settle within two minutes.
 std::string RunScript(const std::string& text) {
-    engine::Scene scene;
-    decant::GameSceneRefs refs;
-    decant::BuildGameScene(scene, refs);
-    std::string error;
-    auto actions = decant::ParseScript(text, error);
-    EXPECT_TRUE(actions) << error;
-    testing::internal::CaptureStdout();
-    {
-        decant::Trace trace(scene, refs);
-        decant::ScriptRunner runner(scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 120 && runner.Step(); ++frame) {
-            scene.Tick();
-            trace.AfterFrame();
-        }
-    }
-    return testing::internal::GetCapturedStdout();
-}
-
-bool HasLine(const std::string& out, const std::string& tail) {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("t=", 0) == 0 && line.substr(line.find(' ') + 1) == tail) return true;
-    return false;
-}
-
-std::string DocScript(const char* name) {
-    std::ifstream in(std::string(DECANT_SOURCE_DIR) + "/docs/scripts/" + name);
-    EXPECT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return scripttest::RunScript(text, 120);
 }
 
 TEST(VideoButtons, SkipIsRefusedWithoutAVideoAndSkipsTheLevelWithOne) {

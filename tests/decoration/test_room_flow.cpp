@@ -15,6 +15,7 @@
 #include "app/game_scene.h"
 #include "app/script_runner.h"
 #include "app/trace.h"
+#include "common/script_session.h"
 #include "decoration/room_fixture.h"
 #include "decoration/room_view.h"
 #include "platform/input.h"
@@ -25,14 +26,6 @@
 namespace {
 using roomtest::BgController;
 using roomtest::PrefsUtils;
-
-std::string ReadDocScript(const std::string& name) {
-    std::ifstream in(std::string(DECANT_SOURCE_DIR) + "/docs/scripts/" + name);
-    EXPECT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The save a script starts from: its "# save: KEY=VALUE ..." line, saved integers by key.
 void WriteScriptSave(const std::string& script) {
@@ -54,26 +47,10 @@ struct TraceLine {
 };
 
 std::vector<TraceLine> RunDocScript(const std::string& name) {
-    const std::string text = ReadDocScript(name);
+    const std::string text = scripttest::DocScript(name);
     WriteScriptSave(text);
-    engine::Scene scene;
-    decant::GameSceneRefs refs;
-    decant::BuildGameScene(scene, refs);
-    std::string error;
-    auto actions = decant::ParseScript(text, error);
-    EXPECT_TRUE(actions) << error;
-    if (!actions) return {};
-    testing::internal::CaptureStdout();
-    {
-        decant::Trace trace(scene, refs);
-        decant::ScriptRunner runner(scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 120 && runner.Step(); ++frame) {
-            scene.Tick();
-            trace.AfterFrame();
-        }
-    }
     std::vector<TraceLine> out;
-    std::istringstream in(testing::internal::GetCapturedStdout());
+    std::istringstream in(scripttest::RunScript(text, 120));
     for (std::string line; std::getline(in, line);) {
         const size_t sp = line.find(' ');
         if (line.rfind("t=", 0) == 0 && sp != std::string::npos)
