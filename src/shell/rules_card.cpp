@@ -10,6 +10,9 @@ void RulesCard::Awake() {
 }
 
 void RulesCard::LevelShown() {
+    // The card belongs to the level it was shown on: left open, it would lie over the bigger
+    // boards of later levels and take their taps.
+    gameObject().SetActive(false);
     const auto mode = PrefsUtils::CurrentPlayMode();
     if (PlayRecords::RulesSeen(mode)) return;
     // Seen once shown: a player who leaves without pressing has still met it. A player past the

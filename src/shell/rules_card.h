@@ -1,7 +1,8 @@
 #pragma once
 // The card that explains a play mode's pour rule in a sentence and a picture: shown by itself the
-// first time a level of that mode is shown, again from the menu, closed with its button. It lies
-// beside the board, not over it, so the board keeps taking taps while it shows.
+// first time a level of that mode is shown, again from the menu, closed with its button or by the
+// next level shown. It lies beside the board, not over it, so the board keeps taking taps while it
+// shows.
 #include <array>
 
 #include "platform/object.h"

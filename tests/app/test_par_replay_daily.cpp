@@ -226,4 +226,15 @@ TEST(RulesCard, ShowsOnceAtEachModesFirstLevelAndAgainFromTheMenu) {
     EXPECT_FALSE(decant::PlayRecords::RulesSeen(PrefsUtils::PlayMode::Classic));
 }
 
+// Left open on the first level, the card lay over the bigger boards of later levels and took the
+// taps meant for their tubes.
+TEST(RulesCard, ClosesWhenTheNextLevelIsShown) {
+    testenv::TestEnv env;
+    const Session run = RunScript(
+        "press Btn_NewMode\nwait 2\nsolve\nwait 4\npress Btn_Next\nwait 2\npress Btn_ChestNext\nwait 1\n"
+        "press Btn_Claim\nwait 3\npress Btn_GotIt\n");
+    EXPECT_TRUE(Has(run.out, "press Btn_Claim ok")) << run.out;
+    EXPECT_TRUE(Has(run.out, "press Btn_GotIt missing")) << run.out;
+}
+
 }  // namespace
