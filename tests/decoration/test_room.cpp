@@ -4,6 +4,7 @@
 // decoration's chairs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -301,22 +302,27 @@ TEST_F(GiftsAndFive, ItemsOfTheOverviewSkipTheCloseUp) {
 
 TEST_F(GiftsAndFive, SetsGetARoomModelAtEveryAnchorAndSmallPiecesSmallEffects) {
     OpenDecorate();
+    std::map<int, float> burstScale;
     for (int item : {3, 9, 12}) {
         while (Grid().curTab < item / 4) ASSERT_TRUE(Press("Btn_GridNext"));
         ASSERT_TRUE(Press("Btn_Cell" + std::to_string(item)));
         BuyAndClaim();
+        engine::GameObject& anchor = Item(item).Child(1).Child(0);
+        ASSERT_EQ(anchor.ChildCount(), 1) << "item " << item << ": the claim's burst";
+        burstScale[item] = anchor.Child(0).transform().LocalScale().x;
         ASSERT_TRUE(Until([&] { return Obj("DecoPreview").activeSelf(); }, 4.f));
         ASSERT_TRUE(Press("Btn_PreviewClose"));
         Seconds(3.f);
+        // The burst is over and removed itself: placed items keep no dead effects.
+        for (int a = 0; a < Item(item).Child(1).ChildCount(); ++a)
+            EXPECT_EQ(Item(item).Child(1).Child(a).ChildCount(), 0) << "item " << item << " anchor " << a;
         OpenDecorate();
     }
     EXPECT_EQ(RoomModels(3), 3) << "three pictures: every child of the slot";
     EXPECT_EQ(RoomModels(9), 4) << "four chairs: every grandchild of the slot";
     EXPECT_EQ(RoomModels(12), 1);
-    auto& fx12 = Item(12).Child(1).Child(0).Child(0);
-    EXPECT_FLOAT_EQ(fx12.transform().LocalScale().x, 0.3f);
-    auto& fx9 = Item(9).Child(1).Child(0).Child(0);
-    EXPECT_FLOAT_EQ(fx9.transform().LocalScale().x, 1.f);
+    EXPECT_FLOAT_EQ(burstScale[12], 0.3f);
+    EXPECT_FLOAT_EQ(burstScale[9], 1.f);
 }
 
 // ---- gifts ----------------------------------------------------------------------------------------

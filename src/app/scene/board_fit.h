@@ -16,7 +16,7 @@ class BoardFit : public engine::Behaviour {
   public:
     engine::Transform* pose = nullptr;    // the puzzle's camera pose, moved here
     engine::Transform* camera = nullptr;  // the main camera, followed while it stands at the pose
-    engine::Camera* lens = nullptr;       // the main camera's projection
+    engine::Camera* lens = nullptr;       // the projection the board is seen through
     engine::Transform* board = nullptr;   // the tubes' frame
     LevelManager* levelManager = nullptr;
     engine::UIElement* topBar = nullptr;      // the lowest element of the top bar

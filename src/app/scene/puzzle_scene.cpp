@@ -7,6 +7,7 @@
 
 #include "app/assets/assets.h"
 #include "app/scene/board_dressing.h"
+#include "app/scene/pose_lens.h"
 #include "app/scene/screens.h"
 #include "backend/api_manager.h"
 #include "backend/fir_helper.h"
@@ -24,6 +25,7 @@
 #include "puzzle/tube.h"
 #include "shell/ads_widgets.h"
 #include "shell/load_level.h"
+#include "shell/view_behaviours.h"
 #include "sound/sound_manager.h"
 
 namespace decant {
@@ -194,6 +196,21 @@ void BuildCamera(engine::Scene& scene, GameSceneRefs& refs) {
     refs.camera->fieldOfView = 60.f;
     // A soft sky: the renderer lightens it towards the top.
     refs.camera->backgroundColor = {0.6f, 0.74f, 0.98f, 1.f};
+
+    // Each pose's lens, never drawn through: a 2:1 or taller window sees the room at 92 degrees
+    // (CameraSetup; its baseDeco stays unset, the base decoration shows at every shape) and the
+    // board at the scene's 60.
+    for (engine::GameObject* pose : {&roomPose, &puzzlePose}) {
+        auto& lens = pose->AddComponent<engine::Camera>();
+        lens.fieldOfView = refs.camera->fieldOfView;
+        lens.cullingMask = 0;
+        lens.enabled(false);
+    }
+    roomPose.AddComponent<CameraSetup>();
+    auto& poseLens = cam.AddComponent<PoseLens>();
+    poseLens.camera = refs.camera;
+    poseLens.roomLens = roomPose.GetComponent<engine::Camera>();
+    poseLens.puzzleLens = puzzlePose.GetComponent<engine::Camera>();
 
     // A pastel backdrop far behind the board.
     auto& backdrop = scene.CreateObject("PuzzleBackdrop");

@@ -15,6 +15,7 @@
 #include "decoration/bg_controller.h"
 #include "decoration/set_controller.h"
 #include "platform/render.h"
+#include "shell/view_behaviours.h"
 
 namespace decant {
 namespace {
@@ -313,6 +314,8 @@ engine::Template SpawnEffectTemplate() {
         ps.rateOverTime = 20.f;
         ps.shape = engine::ParticleShape::Sphere;
         ps.shapeRadius = 0.4f;
+        // One burst per claim: gone once its last particle is (0.6 s of emission, 1 s of life).
+        o.AddComponent<AutoDestroy>();
         return o;
     };
 }

@@ -82,7 +82,7 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
         auto& fit = refs.puzzlePose->AddComponent<BoardFit>();
         fit.pose = &refs.puzzlePose->transform();
         fit.camera = &refs.cameraObject->transform();
-        fit.lens = refs.camera;
+        fit.lens = refs.puzzlePose->GetComponent<engine::Camera>();  // the board's, not the room's
         fit.board = refs.levelManager->gameObject().Find("TubeBoard")
                         ? &refs.levelManager->gameObject().Find("TubeBoard")->transform()
                         : nullptr;

@@ -1,4 +1,4 @@
-#include "decoration/camera_switch.h"
+#include "unplaced/camera_switch.h"
 
 #include "platform/prefs.h"
 #include "puzzle/character.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
-#include "decoration/camera_switch.h"
+#include "unplaced/camera_switch.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 

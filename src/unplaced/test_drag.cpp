@@ -1,4 +1,4 @@
-#include "decoration/test_drag.h"
+#include "unplaced/test_drag.h"
 
 #include <cmath>
 

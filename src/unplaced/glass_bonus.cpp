@@ -1,4 +1,4 @@
-#include "progress/glass_bonus.h"
+#include "unplaced/glass_bonus.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "common/test_env.h"
-#include "decoration/test_drag.h"
+#include "unplaced/test_drag.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/scene.h"

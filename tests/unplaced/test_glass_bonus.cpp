@@ -7,7 +7,7 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "progress/glass_bonus.h"
+#include "unplaced/glass_bonus.h"
 #include "save/prefs_utils.h"
 
 namespace {
