@@ -30,10 +30,8 @@ struct Game {
         engine::Resources::SetPersistentDataPath(std::filesystem::temp_directory_path() / "decant_bench");
         decant::BuildGameScene(scene, refs);
         scene.Tick();
-        refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
-        refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
-        decant::GameManager::Instance->isInGame(true);
-        if (decant::cameraTransition::Instance) decant::cameraTransition::Instance->isPlay = true;
+        // The classic entry with the camera there at once; each benchmark then loads its own board.
+        refs.transition->EnterBoard(0, {}, decant::cameraTransition::Flight::Instant);
     }
     ~Game() { engine::SystemTimers::StopAllForShutdown(); }
     engine::Scene scene;

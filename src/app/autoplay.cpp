@@ -1,7 +1,8 @@
-// The autoplay bot. Per level: enter the mode (its home-view button, or the entry's own steps when
-// there is no home view), then pour by tapping source and target at their projected screen points,
-// following the tutorial hand while it shows and the solver's moves otherwise; after the win press
-// the win panel's Next (or step to the next level as the reward screens would).
+// The autoplay bot. Per level: enter the mode (its home-view button, or the entry's instant flight
+// when the button is not drawn), then pour by tapping source and target at their projected screen
+// points, following the tutorial hand while it shows and the solver's moves otherwise; after the
+// win press the win panel's Next. It acts only through the UI driver and reads the board through
+// its read-only view.
 #include "app/autoplay.h"
 
 #include <array>
@@ -9,20 +10,15 @@
 #include <optional>
 
 #include "app/bot_ads.h"
-#include "app/bot_room.h"
 #include "app/bot_chests.h"
+#include "app/bot_room.h"
 #include "app/bot_shop.h"
 #include "app/ui_driver.h"
-#include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "progress/complete_ui.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/level_manager.h"
 #include "puzzle/solver.h"
-#include "puzzle/tube.h"
 #include "save/level_files.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
@@ -42,6 +38,8 @@ struct Autoplay::Impl {
     engine::ScopedConnection<int, std::string_view> coinBook;
     engine::Scene& scene;
     GameSceneRefs& refs;
+    BoardView board;
+    Finger finger;
     AutoplayOptions options;
     int target = 0;  // levels to play
     int played = 0;
@@ -49,7 +47,6 @@ struct Autoplay::Impl {
     Phase phase = Phase::Enter;
     int frames = 0;  // in the current level
     uint64_t waitLoad = 0;
-    std::optional<glm::vec2> pendingUp;
     BotShop shop;  // spends the coins between levels once the room is full
 
     // The current level.
@@ -62,11 +59,17 @@ struct Autoplay::Impl {
     std::array<bool, 64> refused{};  // sources a gate refused on the current board
 
     // Visits to the room between levels (bot_room.cpp); at most one per won level.
-    std::unique_ptr<RoomVisit> room;
+    std::unique_ptr<BotRoom> room;
     bool roomTried = false;
 
     Impl(engine::Scene& s, GameSceneRefs& r, AutoplayOptions o)
-        : scene(s), refs(r), options(o), shop(s, r), room(std::make_unique<RoomVisit>(s, r)) {
+        : scene(s),
+          refs(r),
+          board(r),
+          finger(s),
+          options(o),
+          shop(s, r),
+          room(std::make_unique<BotRoom>(s, r)) {
         target = options.levels;
         if (target < 0) {
             const auto mode = options.classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New;
@@ -103,42 +106,14 @@ struct Autoplay::Impl {
         std::fflush(stdout);
     }
 
-    LevelManager* lm() const { return LevelManager::Instance; }
-    GameManager* gm() const { return GameManager::Instance; }
-
     bool InputOpen() const { return BoardTakesTaps().open; }
-
-    Board CurrentBoard() const {
-        Board b;
-        for (Tube* t : lm()->tubes) b.push_back(*t->tubeColors);
-        return b;
-    }
-
-    std::optional<glm::vec2> TubePoint(int i) const { return TubeScreenPoint(i); }
-
-    // The tube the tutorial hand points at, if it shows.
-    int HandTube() const {
-        engine::GameObject* hand = lm()->tutTap;
-        if (!hand || !hand->activeInHierarchy()) return -1;
-        glm::vec3 h = hand->transform().Position() + glm::vec3(0.15f, 0.f, 0.f);
-        int best = -1;
-        float bestD = 1e9f;
-        for (size_t i = 0; i < lm()->tubes.size(); ++i) {
-            glm::vec3 p = lm()->tubes[i]->transform().Position();
-            float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(h.x, h.z)) + std::abs(p.y - h.y) * 0.1f;
-            if (d < bestD) bestD = d, best = static_cast<int>(i);
-        }
-        return best;
-    }
-
-    rules::RuleSet Rules() const { return {PrefsUtils::checkmode(), PrefsUtils::Mode()}; }
 
     bool Replan() {
         SolverOptions so;
-        so.rules = Rules();
-        if (so.rules.Mode == 0) so.require = ToBoard(lm()->require);
-        Board board = CurrentBoard();
-        SolveResult r = Solve(board, so);
+        so.rules = board.Rules();
+        if (so.rules.Mode == 0) so.require = board.Require();
+        Board now = board.Colours();
+        SolveResult r = Solve(now, so);
         if (r.status != SolveStatus::Optimal && r.status != SolveStatus::Feasible) {
             engine::Log::Error(std::string("autoplay: no solution for the board: ") + ToString(r.status) +
                                " " + r.error);
@@ -146,35 +121,16 @@ struct Autoplay::Impl {
         }
         plan = std::move(r.moves);
         next = 0;
-        expected = std::move(board);
+        expected = std::move(now);
         return true;
     }
 
-    void Down(glm::vec2 p) { scene.input().QueuePointerDown(p); }
-    void Tap(glm::vec2 p) {
-        Down(p);
-        pendingUp = p;
-    }
-
     void Enter() {
-        const char* button = options.classic ? "Btn_Classic" : "Btn_NewMode";
-        waitLoad = lm() ? lm()->LoadCount() : 0;
-        if (auto p = scene.ui().ButtonPoint(button)) {
-            Tap(*p);
-        } else {
-            // No home view: do what the mode entry does.
-            if (refs.cameraObject && refs.puzzlePose) {
-                refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
-                refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
-            }
-            if (refs.board) refs.board->SetActive(true);
-            if (gm()) gm()->isInGame(true);
-            if (cameraTransition::Instance) cameraTransition::Instance->isPlay = true;
-            PrefsUtils::checkmode(!options.classic);
-            PrefsUtils::Mode(2);
-            if (lm())
-                lm()->LoadLevel(PrefsUtils::LevelOf(options.classic ? PrefsUtils::PlayMode::Classic
-                                                                    : PrefsUtils::PlayMode::New));
+        waitLoad = board.Loads();
+        if (!finger.Press(options.classic ? "Btn_Classic" : "Btn_NewMode")) {
+            // The home view's button is not drawn: the same entry, with the camera there at once.
+            if (!refs.transition) return Fail("no way into the level");
+            refs.transition->EnterBoard(options.classic ? 0 : 1, {}, cameraTransition::Flight::Instant);
         }
         phase = Phase::WaitLoaded;
     }
@@ -191,10 +147,10 @@ struct Autoplay::Impl {
     }
 
     void TapSource() {
-        source = HandTube();
+        source = board.HandTube();
         dest = -1;
         if (source < 0) {
-            if (plan.empty() || next >= plan.size() || CurrentBoard() != expected) {
+            if (plan.empty() || next >= plan.size() || board.Colours() != expected) {
                 if (!Replan()) return Fail("no plan");
             }
             if (next >= plan.size()) return Fail("the plan ran out before the win");
@@ -202,21 +158,18 @@ struct Autoplay::Impl {
             source = plan[next].from;
             dest = plan[next].to;
         }
-        auto p = TubePoint(source);
-        if (!p) return Fail("tube off screen");
-        Down(*p);
-        pendingUp = p;
+        if (!finger.TapTube(source)) return Fail("tube off screen");
         phase = Phase::CheckLifted;
     }
 
     void CheckLifted() {
-        if (lm()->selectTube != lm()->tubes[source]) {
+        if (!board.Lifted(source)) {
             // Refused by a tutorial gate: another pour of the same length starts elsewhere.
             refused[source] = true;
             phase = Phase::WaitOpen;
             return;
         }
-        int hand = HandTube();
+        int hand = board.HandTube();
         if (hand >= 0) dest = hand;
         if (dest < 0) {
             if (!Replan() || next >= plan.size() || plan[next].from != source) {
@@ -226,26 +179,24 @@ struct Autoplay::Impl {
                 dest = plan[next].to;
             }
         }
-        auto p = TubePoint(dest);
-        if (!p) return Fail("tube off screen");
-        Down(*p);  // after this frame's release of the source
-        pendingUp = p;
+        // After this frame's release of the source.
+        if (!finger.TapTube(dest)) return Fail("tube off screen");
         phase = Phase::CheckPour;
     }
 
     // Replaces the next pour by one of the same worth whose source no gate refused.
     bool AvoidRefused() {
-        const Board board = CurrentBoard();
+        const Board now = board.Colours();
         const size_t left = plan.size() - next;
         SolverOptions so;
-        so.rules = Rules();
-        if (so.rules.Mode == 0) so.require = ToBoard(lm()->require);
-        const int n = static_cast<int>(board.size());
+        so.rules = board.Rules();
+        if (so.rules.Mode == 0) so.require = board.Require();
+        const int n = static_cast<int>(now.size());
         for (int a = 0; a < n; ++a) {
             if (refused[a]) continue;
             for (int b = 0; b < n; ++b) {
                 if (a == b) continue;
-                Board after = board;
+                Board after = now;
                 if (!ApplyPour(after, {a, b}, so.rules)) continue;
                 std::vector<Pour> rest;
                 if (!IsSolved(after, so.rules.Mode, so.require)) {
@@ -257,7 +208,7 @@ struct Autoplay::Impl {
                 plan.assign(1, Pour{a, b});
                 plan.insert(plan.end(), rest.begin(), rest.end());
                 next = 0;
-                expected = board;
+                expected = now;
                 return true;
             }
         }
@@ -265,11 +216,11 @@ struct Autoplay::Impl {
     }
 
     void CheckPour() {
-        if (lm()->isMove()) {
+        if (board.Pouring()) {
             refused.fill(false);
             ++pours;
             if (!plan.empty() && next < plan.size() && plan[next].from == source && plan[next].to == dest) {
-                ApplyPour(expected, plan[next], Rules());
+                ApplyPour(expected, plan[next], board.Rules());
                 ++next;
             } else {
                 plan.clear();
@@ -295,9 +246,8 @@ struct Autoplay::Impl {
             phase = Phase::Done;
             return;
         }
+        // The line waits for the win panel, so it can carry the coins the panel paid.
         phase = Phase::WaitWin;
-        // With a win panel the line waits for it, so it can carry the coins the panel paid.
-        if (!scene.Find("Btn_Next")) Report();
     }
 
     void Report() {
@@ -307,52 +257,45 @@ struct Autoplay::Impl {
         if (onWon) onWon(shownLevel, pours);
     }
 
-    // After the win: the win panel's Next when the scene has one, else the reward screens' step.
+    // After the win: the win panel's Next, as a player goes on.
     void AfterWin() {
-        if (!gm()->IsWait()) return;
-        if (scene.Find("Btn_Next")) {
-            auto p = scene.ui().ButtonPoint("Btn_Next");
-            if (!p) return;
-            if (ads.WatchOnWinPanel(played)) return;
-            coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
-            Report();
-            // After the last level the bot still goes through the chest screens, then stops.
-            finishing = played >= target;
-            waitLoad = lm()->LoadCount();
-            Tap(*p);
-        } else {
-            if (played >= target) {
-                phase = Phase::Done;
-                return;
-            }
-            if (refs.fxWin && !refs.fxWin->activeSelf()) return;  // the applause has not come yet
-            waitLoad = lm()->LoadCount();
-            gm()->NextLevel();
-        }
+        if (!board.Held()) return;
+        if (!scene.Find("Btn_Next")) return Fail("no win panel in the scene");
+        if (!scene.ui().ButtonPoint("Btn_Next")) return;
+        if (ads.WatchOnWinPanel(played)) return;
+        coinsNote = refs.winPanel ? " coins " + std::to_string(refs.winPanel->getMoney) : "";
+        Report();
+        // After the last level the bot still goes through the chest screens, then stops.
+        finishing = played >= target;
+        waitLoad = board.Loads();
+        finger.Press("Btn_Next");
         phase = Phase::WaitLoaded;
         frames = 0;
     }
 
     bool Step() {
-        if (pendingUp) {
-            scene.input().QueuePointerUp(*pendingUp);
-            pendingUp.reset();
-        }
+        finger.Step();
         room->ReleasePointer();
         if (phase == Phase::Done) return false;
         if (ads.Step()) return true;  // an ad card holds the screen
-        if (!lm() || !gm()) {
+        if (!board.Present()) {
             Fail("no board in the scene");
             return false;
         }
         if (room->Busy()) {
             switch (room->Step()) {
-                case RoomVisit::Result::Running:
+                case BotRoom::Result::Running:
                     return true;
-                case RoomVisit::Result::Enter:
+                case BotRoom::Result::Enter:
                     phase = Phase::Enter;
                     return true;
-                case RoomVisit::Result::Reloaded:
+                case BotRoom::Result::Reloaded:
+                    // A gift claimed after the last level's Next brings a board the run does not
+                    // play.
+                    if (finishing) {
+                        phase = Phase::Done;
+                        return finger.Busy();
+                    }
                     StartLevel();
                     return true;
             }
@@ -361,10 +304,11 @@ struct Autoplay::Impl {
             Fail("frame budget spent");
             return false;
         }
-        if (chests.Step([this](glm::vec2 p) { Tap(p); })) return true;
-        if (finishing && phase == Phase::WaitLoaded && !pendingUp && !scene.ui().ButtonPoint("Btn_Next")) {
+        if (chests.Step(finger)) return true;
+        if (finishing && phase == Phase::WaitLoaded && !finger.Busy() &&
+            !scene.ui().ButtonPoint("Btn_Next")) {
             phase = Phase::Done;
-            return pendingUp.has_value();
+            return false;
         }
         switch (phase) {
             case Phase::Enter:
@@ -376,8 +320,8 @@ struct Autoplay::Impl {
                 break;
             case Phase::WaitLoaded:
                 if (!options.currentOnly && shop.Step()) break;
-                if ((options.currentOnly || lm()->LoadCount() != waitLoad) && InputOpen() &&
-                    !lm()->tubes.empty()) {
+                if ((options.currentOnly || board.Loads() != waitLoad) && InputOpen() &&
+                    board.TubeCount() > 0) {
                     if (!roomTried && !options.currentOnly && room->Wanted()) {
                         roomTried = true;
                         room->Start();
@@ -387,7 +331,7 @@ struct Autoplay::Impl {
                 }
                 break;
             case Phase::WaitOpen:
-                if (gm()->IsWin()) {
+                if (board.Won()) {
                     Won();
                 } else if (InputOpen()) {
                     TapSource();
@@ -408,11 +352,11 @@ struct Autoplay::Impl {
             case Phase::Done:
                 break;
         }
-        return phase != Phase::Done || pendingUp.has_value();
+        return phase != Phase::Done || finger.Busy();
     }
 
     BotAds ads{scene};
-    ChestBot chests{scene};
+    BotChests chests{scene, refs};
     bool finishing = false;  // the last level's Next was pressed
     std::string coinsNote;   // " coins <c>" when a win panel reports its coins
     std::function<void(int, int)> onWon;

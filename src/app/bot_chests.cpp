@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "progress/chest_controller.h"
 #include "progress/chest_panel_controller.h"
+#include "progress/info_chest_ui.h"
 
 namespace decant {
 namespace {
@@ -35,42 +36,42 @@ int IconOf(ChestController* c) {
 
 }  // namespace
 
-bool ChestBot::Step(const std::function<void(glm::vec2)>& tap) {
+bool BotChests::ProgressShown() const {
+    return refs_.chestInfo && refs_.chestInfo->gameObject().activeInHierarchy();
+}
+
+bool BotChests::Step(Finger& finger) {
     if (cooldown_ > 0) {
         --cooldown_;
-        return Active(scene_, "ChestProgress") || Active(scene_, "KeyChests");
+        return ProgressShown() || Active(scene_, "KeyChests");
     }
-    if (Active(scene_, "KeyChests")) return Room(tap);
+    if (Active(scene_, "KeyChests")) return Room(finger);
     if (inRoom_) Report();
-    if (!Active(scene_, "ChestProgress")) return false;
+    if (!ProgressShown()) return false;
     // A full bar has no Next: the room opens by itself.
-    if (auto p = scene_.ui().ButtonPoint("Btn_ChestNext")) {
-        tap(*p);
-        cooldown_ = kPressFrames;
-    }
+    if (finger.Press("Btn_ChestNext")) cooldown_ = kPressFrames;
     return true;
 }
 
-bool ChestBot::Room(const std::function<void(glm::vec2)>& tap) {
+bool BotChests::Room(Finger& finger) {
     if (!inRoom_) {
         inRoom_ = true;
         askedVideo_ = false;
         opened_.clear();
     }
-    engine::GameObject* roomObj = scene_.Find("ChestRoom");
-    auto* room = roomObj ? roomObj->GetComponent<ChestPanelController>() : nullptr;
+    ChestPanelController* room = refs_.chestRoom;
     if (!room) return true;
-    auto press = [&](glm::vec2 p) {
-        tap(p);
+    auto press = [&](const std::string& button) {
+        if (!finger.Press(button)) return false;
         cooldown_ = kPressFrames;
+        return true;
     };
     if (room->currentkey > 0) {
-        for (int i = 0; i < roomObj->ChildCount(); ++i) {
+        for (int i = 0; i < room->gameObject().ChildCount(); ++i) {
             ChestController* c = ChestAt(scene_, i);
             if (!c || !c->canOpen || !c->gameObject().activeInHierarchy()) continue;
-            if (auto p = scene_.ui().ButtonPoint("Chest_" + std::to_string(i))) {
+            if (press("Chest_" + std::to_string(i))) {
                 opened_.push_back(i);
-                press(*p);
                 return true;
             }
         }
@@ -81,9 +82,8 @@ bool ChestBot::Room(const std::function<void(glm::vec2)>& tap) {
         if (ChestController* c = ChestAt(scene_, i); c && c->chest && c->chest->gameObject().activeSelf())
             return true;
     if (!askedVideo_ && AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true)) {
-        if (auto p = scene_.ui().ButtonPoint("Btn_GetMoreKeys")) {
+        if (press("Btn_GetMoreKeys")) {
             askedVideo_ = true;
-            press(*p);
             return true;
         }
     }
@@ -91,17 +91,17 @@ bool ChestBot::Room(const std::function<void(glm::vec2)>& tap) {
         // The video is still playing; its keys come back on a later frame.
         if (!scene_.ui().ButtonPoint("Btn_Continue")) return true;
     }
-    if (auto p = scene_.ui().ButtonPoint("Btn_Continue")) {
+    if (scene_.ui().ButtonPoint("Btn_Continue")) {
         Report();
-        press(*p);
-    } else if (auto q = scene_.ui().ButtonPoint("Btn_SkipChests")) {
+        press("Btn_Continue");
+    } else if (scene_.ui().ButtonPoint("Btn_SkipChests")) {
         Report();
-        press(*q);
+        press("Btn_SkipChests");
     }
     return true;
 }
 
-void ChestBot::Report() {
+void BotChests::Report() {
     if (!inRoom_) return;
     inRoom_ = false;
     ++visits_;

@@ -1,18 +1,14 @@
 #include "app/bot_room.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
+#include "app/ui_driver.h"
 #include "decoration/bg_controller.h"
-#include "decoration/option_grid.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "save/economy.h"
 #include "save/prefs_utils.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/level_manager.h"
 
 namespace decant {
 namespace {
@@ -37,24 +33,19 @@ constexpr int kRetryFrames = kFps;
 
 }  // namespace
 
-struct RoomVisit::Impl {
+struct BotRoom::Impl {
     engine::Scene& scene;
     GameSceneRefs& refs;
+    BoardView board;
+    Finger finger;
     Stage stage = Stage::Idle;
     int frames = 0;  // in the current step
     uint64_t loads = 0;
-    std::optional<glm::vec2> pendingUp;
 
-    Impl(engine::Scene& s, GameSceneRefs& r) : scene(s), refs(r) {}
+    Impl(engine::Scene& s, GameSceneRefs& r) : scene(s), refs(r), board(r), finger(s) {}
 
     bool Shown(const char* button) const { return scene.ui().ButtonPoint(button).has_value(); }
-    bool Press(const char* button) {
-        auto p = scene.ui().ButtonPoint(button);
-        if (!p) return false;
-        scene.input().QueuePointerDown(*p);
-        pendingUp = p;
-        return true;
-    }
+    bool Press(const char* button) { return finger.Press(button); }
     void Go(Stage s) {
         stage = s;
         frames = 0;
@@ -65,9 +56,8 @@ struct RoomVisit::Impl {
     // never meet in one frame.
     bool justReleased = false;
     void Release() {
-        if (!pendingUp) return;
-        scene.input().QueuePointerUp(*pendingUp);
-        pendingUp.reset();
+        if (!finger.Busy()) return;
+        finger.Step();
         justReleased = true;
     }
     bool Active(const char* name) const {
@@ -76,17 +66,11 @@ struct RoomVisit::Impl {
     }
 
     static bool DecoratingOpen() { return economy::DecoratingOpen(economy::SavedValues::Store()); }
-    // The price of the item the grid will pick, or nothing when every item is placed.
-    static std::optional<int> NextPrice() {
-        const economy::SavedValues saved = economy::SavedValues::Store();
-        if (economy::RoomFull(saved)) return std::nullopt;
-        int item = dragGrid::FirstSelection([&](int i) { return !economy::ForSale(saved, i); });
-        if (item < 0) return std::nullopt;
-        return economy::DecoPrice(saved, item);
-    }
+    // The item decorate mode will offer is for sale and the coins pay for it.
     static bool Affordable() {
-        auto price = NextPrice();
-        return price && PrefsUtils::Money() >= *price;
+        const economy::SavedValues saved = economy::SavedValues::Store();
+        const int item = BgController::NextItem();
+        return item >= 0 && economy::Affordable(saved, economy::DecoPrice(saved, item));
     }
     // A gift offer holds the screen from the moment its panel opens; its claim shows a moment later.
     bool GiftOffered() const {
@@ -100,29 +84,27 @@ struct RoomVisit::Impl {
                scene.Find("Btn_NewMode")->GetComponent<engine::Button>()->interactable;
     }
 
-    RoomVisit::Result Fail(const std::string& why) {
+    BotRoom::Result Fail(const std::string& why) {
         engine::Log::Warning("autoplay: the room visit gave up: " + why);
         Go(Stage::Idle);
         return Result::Enter;
     }
 
-    RoomVisit::Result Run() {
+    BotRoom::Result Run() {
         ++frames;
         if (frames > 20 * kFps) return Fail("a step took longer than 20 s");
         switch (stage) {
             case Stage::Idle:
                 if (GiftOffered() && Shown("Btn_Claim")) {
-                    loads = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
+                    loads = board.Loads();
                     Press("Btn_Claim");
                     Go(Stage::GiftClaimed);
                 }
                 return Result::Running;
             case Stage::GiftClaimed: {
                 // The gift return flies back to play and loads the level on arrival.
-                LevelManager* lm = LevelManager::Instance;
-                GameManager* gm = GameManager::Instance;
-                if (lm && gm && lm->LoadCount() != loads && !gm->IsWait() && !lm->isMove() &&
-                    !lm->tubes.empty()) {
+                if (board.Present() && board.Loads() != loads && !board.Held() && !board.Pouring() &&
+                    board.TubeCount() > 0) {
                     Go(Stage::Idle);
                     return Result::Reloaded;
                 }
@@ -144,7 +126,7 @@ struct RoomVisit::Impl {
                 return Result::Running;
             case Stage::Buy:
                 if (!refs.decoration || !refs.decoration->IconPulsing() ||
-                    PrefsUtils::Money() < PrefsUtils::CurrentPrice()) {
+                    !economy::Affordable(economy::SavedValues::Store(), PrefsUtils::CurrentPrice())) {
                     Go(Stage::LeaveDeco);
                     return Result::Running;
                 }
@@ -193,23 +175,22 @@ struct RoomVisit::Impl {
     }
 };
 
-RoomVisit::RoomVisit(engine::Scene& scene, GameSceneRefs& refs)
-    : impl_(std::make_unique<Impl>(scene, refs)) {}
-RoomVisit::~RoomVisit() = default;
+BotRoom::BotRoom(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique<Impl>(scene, refs)) {}
+BotRoom::~BotRoom() = default;
 
-bool RoomVisit::Wanted() const {
+bool BotRoom::Wanted() const {
     return impl_->refs.decoration && Impl::DecoratingOpen() && Impl::Affordable() && impl_->Shown("Btn_Back");
 }
 
-void RoomVisit::Start() {
+void BotRoom::Start() {
     impl_->Go(Stage::Back);
 }
 
-bool RoomVisit::Busy() const {
+bool BotRoom::Busy() const {
     return impl_->stage != Stage::Idle || impl_->GiftOffered();
 }
 
-RoomVisit::Result RoomVisit::Step() {
+BotRoom::Result BotRoom::Step() {
     impl_->Release();
     if (impl_->justReleased) {
         impl_->justReleased = false;
@@ -218,7 +199,7 @@ RoomVisit::Result RoomVisit::Step() {
     return impl_->Run();
 }
 
-void RoomVisit::ReleasePointer() {
+void BotRoom::ReleasePointer() {
     impl_->Release();
 }
 

@@ -11,7 +11,7 @@
 
 namespace decant {
 
-class RoomVisit {
+class BotRoom {
   public:
     enum class Result {
         Running,   // the visit takes this frame
@@ -19,8 +19,8 @@ class RoomVisit {
         Reloaded,  // a gift was claimed and play came back with its level loaded
     };
 
-    RoomVisit(engine::Scene& scene, GameSceneRefs& refs);
-    ~RoomVisit();
+    BotRoom(engine::Scene& scene, GameSceneRefs& refs);
+    ~BotRoom();
 
     // Between levels, with the board loaded: is a visit worth it?
     bool Wanted() const;

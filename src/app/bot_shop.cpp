@@ -2,27 +2,26 @@
 
 #include "platform/log.h"
 #include "save/economy.h"
-#include "save/prefs_utils.h"
 #include "progress/shop_ui.h"
-#include "puzzle/game_manager.h"
-#include "puzzle/level_manager.h"
 
 namespace decant {
 namespace {
 // A visit that takes longer than this (a simulated minute) is given up.
 constexpr int kVisitBudget = 60 * 60;
-}  // namespace
 
-bool BotShop::RoomFull() {
+// The room holds all sixteen items: coins have nothing else to buy.
+bool RoomFull() {
     return economy::RoomFull(economy::SavedValues::Store());
 }
 
-bool BotShop::CanBuy(bool deco) {
-    return !ShopUI::Candidates(deco).empty() && PrefsUtils::Money() >= ShopUI::PriceOf(deco);
+bool CanBuy(bool deco) {
+    return economy::ShopUnlockAffordable(economy::SavedValues::Store(), deco);
 }
 
-bool BotShop::BoardOpen() {
-    return BoardTakesTaps().open && LevelManager::Instance && !LevelManager::Instance->tubes.empty();
+}  // namespace
+
+bool BotShop::BoardOpen() const {
+    return BoardTakesTaps().open && board_.TubeCount() > 0;
 }
 
 bool BotShop::Tap(const char* button) {
@@ -62,14 +61,14 @@ bool BotShop::Step() {
             } else if (CanBuy(!shop->isDeco)) {
                 Tap(shop->isDeco ? "Btn_ShopTabSkins" : "Btn_ShopTabDeco");
             } else {
-                loads_ = LevelManager::Instance ? LevelManager::Instance->LoadCount() : 0;
+                loads_ = board_.Loads();
                 Tap("Btn_ShopClose");
                 state_ = State::Closing;
             }
             return true;
         case State::Closing:
             if (open) return true;
-            if (LevelManager::Instance && LevelManager::Instance->LoadCount() == loads_) return true;
+            if (board_.Present() && board_.Loads() == loads_) return true;
             if (!BoardOpen()) return true;
             state_ = State::Idle;
             return false;

@@ -11,12 +11,8 @@ namespace decant {
 
 class BotShop {
   public:
-    BotShop(engine::Scene& scene, GameSceneRefs& refs) : scene_(scene), refs_(refs), finger_(scene) {}
-
-    // The room holds all sixteen items ("Decoration" = 15).
-    static bool RoomFull();
-    // Some locked item of a tab that the coins pay for.
-    static bool CanBuy(bool deco);
+    BotShop(engine::Scene& scene, GameSceneRefs& refs)
+        : scene_(scene), refs_(refs), board_(refs), finger_(scene) {}
 
     // Before each frame, while the bot waits for a level to open. True while the shop visit goes
     // on (presses queued, an unlock running, the reload after closing); false when the board is
@@ -27,10 +23,11 @@ class BotShop {
     enum class State { Idle, Opening, Buying, Closing };
     // Taps the button when it takes a press; false when it is missing or covered.
     bool Tap(const char* button);
-    static bool BoardOpen();
+    bool BoardOpen() const;
 
     engine::Scene& scene_;
     GameSceneRefs& refs_;
+    BoardView board_;
     Finger finger_;
     State state_ = State::Idle;
     uint64_t loads_ = 0;

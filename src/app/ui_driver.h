@@ -8,8 +8,14 @@
 #include <glm/vec2.hpp>
 
 #include "platform/scene.h"
+#include "puzzle/board_rules.h"
+#include "puzzle/solver.h"
 
 namespace decant {
+
+struct GameSceneRefs;
+class GameManager;
+class LevelManager;
 
 enum class PressCheck { Ok, Refused, Missing };
 
@@ -32,12 +38,45 @@ struct BoardGate {
 };
 BoardGate BoardTakesTaps();
 
+// What the bot may know of the board, read without touching it.
+class BoardView {
+  public:
+    explicit BoardView(const GameSceneRefs& refs);
+    // A board and its session are in the scene; every other answer is empty without them.
+    bool Present() const { return lm_ && gm_; }
+    int TubeCount() const;
+    // Each tube's colours, slot 0 at the bottom.
+    Board Colours() const;
+    // The pattern rule 0 compares the tubes with.
+    Board Require() const;
+    bool Lifted(int tube) const;
+    // The tube the tutorial hand points at, -1 while no hand shows.
+    int HandTube() const;
+    bool Pouring() const;
+    bool Won() const;
+    // A panel or transition holds the board.
+    bool Held() const;
+    // Boards loaded so far: a change means a new board.
+    uint64_t Loads() const;
+    // The pour and completion rules of the mode on the board.
+    rules::RuleSet Rules() const;
+
+  private:
+    const LevelManager* lm_;
+    const GameManager* gm_;
+};
+
 // A finger on the screen: a tap is the press this frame and the release the next.
 class Finger {
   public:
     explicit Finger(engine::Scene& scene) : scene_(scene) {}
     void Tap(glm::vec2 p);
     void Down(glm::vec2 p);
+    // Taps the named button where it is drawn, whatever lies over it, as a finger lands; false
+    // when it is not drawn.
+    bool Press(std::string_view button);
+    // Taps board tube i at its screen point; false when it is off screen.
+    bool TapTube(int i);
     // Call once before each frame: releases last frame's press.
     void Step();
     bool Busy() const { return up_.has_value(); }

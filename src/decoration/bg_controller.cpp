@@ -47,6 +47,10 @@ bool BgController::IsPlaced(int index) {
     return !economy::ForSale(economy::SavedValues::Store(), index);
 }
 
+int BgController::NextItem() {
+    return dragGrid::FirstSelection([](int i) { return IsPlaced(i); });
+}
+
 engine::GameObject* BgController::Item(int index) const {
     return ChildOrNull(Upgrade, index);
 }
@@ -298,7 +302,7 @@ void BgController::WatchAdToUpgrade() {
 // The item the option grid will pick next, so the preview's model and name match what decorate
 // mode then offers (placing out of index order makes it differ from the placed count).
 void BgController::Show_preview_deco() {
-    const int next = dragGrid::FirstSelection([](int i) { return IsPlaced(i); });
+    const int next = NextItem();
     // With the room full no spot shows; any item's controller clears them.
     if (auto* sc = Controller(Item(next >= 0 ? next : 0))) sc->showMesh_preview();
 }

@@ -58,6 +58,8 @@ class BgController : public engine::SingleInstance<BgController> {
     static std::string UnlockKey(int index) { return economy::UnlockKey(index); }
     // Not for sale: placed, or kept back for its gift.
     static bool IsPlaced(int index);
+    // The item the option grid picks first when decorate mode opens; -1 when none is for sale.
+    static int NextItem();
 
     void Awake() override;
     void Start() override;

@@ -37,7 +37,7 @@ void setidMesh::Update() {
     }
     if (look) look->sprite = "store_selected_skin";
     if (auto* p = DecoPreviewController::Instance) {
-        if (PrefsUtils::Money() < PrefsUtils::CurrentPrice()) {
+        if (!economy::Affordable(economy::SavedValues::Store(), PrefsUtils::CurrentPrice())) {
             p->DisableUiButtonUpgrade();
             p->Can_not_Deco();
         } else {

@@ -161,14 +161,9 @@ void ShopUI::SetTube(int id) {
 
 void ShopUI::GetRandom() {
     if (isWaitRandom) return;
-    const int p = PriceOf(isDeco);
-    if (PrefsUtils::Money() < p) return;
+    if (!economy::ShopUnlockAffordable(economy::SavedValues::Store(), isDeco)) return;
     isWaitRandom = true;
     lstLock = Candidates(isDeco);
-    if (lstLock.empty()) {
-        isWaitRandom = false;
-        return;
-    }
     curUnLock = lstLock[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lstLock.size())))];
     // Paid, counted and owned in one save, before the animation: leaving mid-way keeps the prize.
     if (!economy::Apply(economy::ShopUnlock(economy::SavedValues::Store(), isDeco, curUnLock))) {

@@ -152,6 +152,10 @@ int DecoPrice(const SavedValues& v, int item) {
     return static_cast<int>(std::clamp<long long>(p, 0, INT_MAX));
 }
 
+bool Affordable(const SavedValues& v, int price) {
+    return v.Get("Money", 0) >= price;
+}
+
 int MostDecoPrice(const SavedValues& v) {
     return DecoPrice(v, kItemCount - 1);
 }
@@ -264,6 +268,10 @@ std::vector<int> ShopCandidates(const SavedValues& v, bool deco) {
     return ids;
 }
 
+bool ShopUnlockAffordable(const SavedValues& v, bool deco) {
+    return !ShopCandidates(v, deco).empty() && Affordable(v, ShopPrice(v, deco));
+}
+
 Change ShopUnlock(const SavedValues& v, bool deco, int id) {
     Change c(v);
     const auto ids = ShopCandidates(v, deco);
@@ -271,7 +279,7 @@ Change ShopUnlock(const SavedValues& v, bool deco, int id) {
         return c.Refuse("shop: " + std::string(deco ? "icon " : "skin ") + std::to_string(id) +
                         " is no prize");
     const int price = ShopPrice(v, deco);
-    if (v.Get("Money", 0) < price) return c.Refuse("shop: the unlock costs " + std::to_string(price));
+    if (!Affordable(v, price)) return c.Refuse("shop: the unlock costs " + std::to_string(price));
     c.Pay(-price, "shop");
     const char* counter = deco ? "CountGetDecoRandom" : "CountGetTubeRandom";
     c.Set(counter, SaturatingAdd(std::max(0, v.Get(counter, 0)), 1));

@@ -75,6 +75,8 @@ std::string UnlockKey(int item);
 bool DecoratingOpen(const SavedValues& v);
 // The base price plus 155 per item index, never below 0 nor past the int limit.
 int DecoPrice(const SavedValues& v, int item);
+// The coins cover the price.
+bool Affordable(const SavedValues& v, int price);
 // The most a room item can cost: the cap of a refund.
 int MostDecoPrice(const SavedValues& v);
 // The item's own record holds its index.
@@ -98,6 +100,8 @@ Change GiftOffer(const SavedValues& v, int* item);
 int ShopPrice(const SavedValues& v, bool deco);
 // Still locked: tube skins 1, 2, 4, 5, 6 (never 3), decoration icons 1 to 9.
 std::vector<int> ShopCandidates(const SavedValues& v, bool deco);
+// A random unlock of the tab can be bought: something is left to draw and the coins cover it.
+bool ShopUnlockAffordable(const SavedValues& v, bool deco);
 Change ShopUnlock(const SavedValues& v, bool deco, int id);
 // An owned skin put in use (the shop's cell tap).
 Change SkinChoice(const SavedValues& v, int id);

@@ -32,10 +32,16 @@ void cameraTransition::SetModeButtons(bool on) {
     if (auto* b = ButtonOf(newmod)) b->interactable = on;
 }
 
-void cameraTransition::Move(std::function<void()> complete) {
+void cameraTransition::Move(std::function<void()> complete, Flight flight) {
     if (!currentView) return;
     auto& tweens = scene().tweens();
     tweens.KillTarget(transform());
+    if (flight == Flight::Instant) {
+        transform().Position(currentView->Position());
+        transform().Rotation(currentView->Rotation());
+        if (complete) complete();
+        return;
+    }
     float d = glm::distance(transform().Position(), currentView->Position());
     float duration = transitionSpeed > 0.f ? d / transitionSpeed : 0.f;
     tweens.Move(transform(), currentView->Position(),
@@ -69,7 +75,7 @@ void cameraTransition::Enter(int modeIndex) {
     EnterBoard(modeIndex, {});
 }
 
-void cameraTransition::EnterBoard(int modeIndex, BoardChoice board) {
+void cameraTransition::EnterBoard(int modeIndex, BoardChoice board, Flight flight) {
     isPlay = true;
     int shown =
         PrefsUtils::ShownLevelOf(modeIndex == 0 ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New);
@@ -91,16 +97,18 @@ void cameraTransition::EnterBoard(int modeIndex, BoardChoice board) {
     ShowAll(DecoDisable, false);
 
     engine::Weak<engine::GameObject> tube(Tube);
-    Move([tube, board = std::move(board)] {
-        if (auto* t = tube.Get()) t->SetActive(true);
-        if (RoomView::Instance) RoomView::Instance->ArriveAtBoard();
-        if (!LevelManager::Instance) return;
-        // The mode is read on arrival: a later entry may have changed it.
-        if (board.kind == BoardKind::Progress)
-            LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
-        else
-            LevelManager::Instance->LoadBoard(board);
-    });
+    Move(
+        [tube, board = std::move(board)] {
+            if (auto* t = tube.Get()) t->SetActive(true);
+            if (RoomView::Instance) RoomView::Instance->ArriveAtBoard();
+            if (!LevelManager::Instance) return;
+            // The mode is read on arrival: a later entry may have changed it.
+            if (board.kind == BoardKind::Progress)
+                LevelManager::Instance->LoadLevel(PrefsUtils::CurrentModeLevel());
+            else
+                LevelManager::Instance->LoadBoard(board);
+        },
+        flight);
 }
 
 void cameraTransition::_classic() {

@@ -40,6 +40,11 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     // Where the camera stands for the room overview of the decoration views (no tween).
     glm::vec3 overviewPosition{0.f, -85.f, -480.f};
 
+    // How the camera reaches the board: the tween a player watches, or at once (the pose set, the
+    // arrival run in the same call) for the bot, screenshots and test fixtures. Either way the
+    // entry changes the same state.
+    enum class Flight { Tween, Instant };
+
     void Awake() override;
 
     void _classic();
@@ -47,9 +52,10 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     void back();
     // The mode entry with the board named: modeIndex 0 classic, 1 new mode; a Progress choice is
     // the mode button's own entry, a replay or the daily puzzle loads that board on arrival.
-    void EnterBoard(int modeIndex, BoardChoice board);
-    // Tweens the camera to currentView; a move started later kills this one and its completion.
-    void Move(std::function<void()> complete);
+    void EnterBoard(int modeIndex, BoardChoice board, Flight flight = Flight::Tween);
+    // Tweens the camera to currentView (or puts it there at once); a move started later kills this
+    // one and its completion.
+    void Move(std::function<void()> complete, Flight flight = Flight::Tween);
     // UI swap: room UI if tru, else the in-game UI; buttons and touch camera follow after `time`.
     engine::Routine _wait(bool tru, float time);
 

@@ -19,10 +19,12 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/timers.h"
+#include "puzzle/level_manager.h"
 #include "puzzle/level_data.h"
 #include "puzzle/solver.h"
 #include "save/level_files.h"
 #include "save/prefs_utils.h"
+#include "shell/camera_transition.h"
 
 namespace {
 
@@ -101,6 +103,28 @@ TEST_F(AutoplayRun, SpendsItsCoinsOnTheRoomAndItsCoinBookAddsUp) {
     EXPECT_GE(decant::PrefsUtils::LastDecoration(), 0);
     EXPECT_EQ(records, decant::PrefsUtils::LastDecoration() + 1);
     EXPECT_EQ(engine::Prefs::GetInt("deco_paid", -1), 0) << "every purchase was claimed";
+}
+
+// With the mode button not drawn the bot takes the same entry with the camera there at once: the
+// level is loaded before a frame runs, and the levels after it come through the win panel.
+TEST_F(AutoplayRun, WithoutTheModeButtonItEntersByTheInstantFlight) {
+    engine::Scene scene;
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    scene.Find("Btn_NewMode")->SetActive(false);
+    decant::Autoplay bot(scene, refs, {.levels = 2, .classic = false});
+    std::vector<int> won;
+    bot.onLevelWon = [&](int level, int) { won.push_back(level); };
+    ASSERT_TRUE(bot.Step());
+    EXPECT_FALSE(refs.levelManager->tubes.empty());
+    EXPECT_LT(
+        glm::distance(refs.cameraObject->transform().Position(), refs.puzzlePose->transform().Position()),
+        1e-3f);
+    EXPECT_TRUE(refs.transition->isPlay);
+    EXPECT_TRUE(decant::PrefsUtils::checkmode());
+    for (int frame = 0; frame < 60 * 60 * 10 && bot.Step(); ++frame) scene.Tick();
+    EXPECT_TRUE(bot.Succeeded());
+    EXPECT_EQ(won, (std::vector<int>{1, 2}));
 }
 
 // "Every level" of a build without packaged levels is nothing to play, and that is no success.

@@ -79,26 +79,18 @@ class GameTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) scene->Tick();
     }
 
-    // What a mode entry does, without the camera flight: board in view, then the level.
+    // The mode entry with an instant flight, at the level given (stored as is, without the advance
+    // rule). A rule variant other than the entry's own 2 comes as the remote configuration's does:
+    // after the entry, with the board restarted under it.
     void Enter(bool classic, int level, int rule = 2) {
         Frames(1);
-        refs.cameraObject->transform().Position(refs.puzzlePose->transform().Position());
-        refs.cameraObject->transform().Rotation(refs.puzzlePose->transform().Rotation());
-        refs.board->SetActive(true);
-        // The home view's buttons go, as on a real entry, so a tap meant for a tube meets no button.
-        if (auto* home = scene->Find("HomeView")) home->SetActive(false);
-        PrefsUtils::checkmode(!classic);
         engine::Prefs::SetInt(
-            PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New),
-            level);  // stored as is, without the advance rule
-        PrefsUtils::Mode(rule);
-        gm().isInGame(true);
-        if (auto* ct = decant::cameraTransition::Instance) {
-            ct->isPlay = true;
-            // The room's buttons give way to the play screen, as at a mode entry.
-            if (ct->UISceneview) ct->UISceneview->SetActive(false);
+            PrefsUtils::LevelKey(classic ? PrefsUtils::PlayMode::Classic : PrefsUtils::PlayMode::New), level);
+        refs.transition->EnterBoard(classic ? 0 : 1, {}, decant::cameraTransition::Flight::Instant);
+        if (rule != PrefsUtils::Mode()) {
+            PrefsUtils::Mode(rule);
+            lm().RestartBoard();
         }
-        lm().LoadLevel(level);
         Frames(1);
     }
 

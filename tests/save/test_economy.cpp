@@ -119,6 +119,18 @@ TEST(ShopUnlock, PaysCountsAndOwnsInOneChange) {
     EXPECT_EQ(economy::ShopPrice(SavedValues::Of({{"CountGetDecoRandom", INT_MAX}}), true), INT_MAX);
 }
 
+// What the shop button and the bot both ask: a sold-out tab is never worth its price.
+TEST(ShopUnlock, AffordableOnlyWithSomethingLeftToDrawAndTheCoinsForIt) {
+    SavedValues::Map badges{{"Money", 3000}};
+    for (int id = 1; id <= 9; ++id) badges["Deco_" + std::to_string(id)] = 1;
+    EXPECT_TRUE(economy::ShopUnlockAffordable(SavedValues::Of({{"Money", 3000}}), true));
+    EXPECT_FALSE(economy::ShopUnlockAffordable(SavedValues::Of({{"Money", 2999}}), true));
+    EXPECT_FALSE(
+        economy::ShopUnlockAffordable(SavedValues::Of({{"Money", 3749}, {"CountGetTubeRandom", 1}}), false));
+    EXPECT_FALSE(economy::ShopUnlockAffordable(SavedValues::Of(badges), true)) << "every badge is owned";
+    EXPECT_TRUE(economy::ShopUnlockAffordable(SavedValues::Of(badges), false));
+}
+
 // ---- repair -------------------------------------------------------------------------------------
 
 struct RepairCase {

@@ -1,6 +1,12 @@
 // The home view and the entry into either play mode: the camera flight, the UI swap, the level
 // load on arrival, the way back, and the hand-steered room camera.
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/touch_camera.h"
 #include "puzzle/game_manager.h"
@@ -89,6 +95,58 @@ TEST_P(ModeEntry, LoadsThatModesLevelOnlyWhenTheCameraArrives) {
     ASSERT_TRUE(Loaded());
     EXPECT_EQ(decant::ToBoard(refs.levelManager->leveData.data), FileBoard(file));
     EXPECT_TRUE(refs.board->activeSelf());
+}
+
+// What a mode entry leaves behind once the camera is at the board.
+struct EntryState {
+    glm::vec3 camera;
+    glm::quat rotation;
+    std::vector<std::vector<int32_t>> board;
+    // isInGame, isPlay, checkmode, Mode, the level label (lastplayMode shares its key with a room
+    // item's and is checked right after the press above)
+    std::tuple<bool, bool, bool, int, std::string> session;
+    // home view, play screen, board, both mode buttons, touch camera
+    std::tuple<bool, bool, bool, bool, bool, bool> screen;
+};
+
+TEST_P(ModeEntry, AnInstantFlightEndsAsThePressedButtonsFlightDoes) {
+    const ModeCase c = GetParam();
+    auto state = [&] {
+        auto& cam = refs.cameraObject->transform();
+        return EntryState{
+            cam.Position(),
+            cam.Rotation(),
+            decant::ToBoard(refs.levelManager->leveData.data),
+            {decant::GameManager::Instance->isInGame(), refs.transition->isPlay, PrefsUtils::checkmode(),
+             PrefsUtils::Mode(), refs.transition->txtLevel_main->text},
+            {Obj("HomeView").activeSelf(), Obj("Ingame").activeSelf(), refs.board->activeSelf(),
+             Btn("Btn_Classic").interactable, Btn("Btn_NewMode").interactable, Touch().enabled()}};
+    };
+    // A rule left from elsewhere: the entry sets its own.
+    PrefsUtils::Mode(0);
+    ASSERT_TRUE(Press(c.button));
+    Seconds(3.f);
+    const EntryState flown = state();
+
+    ASSERT_TRUE(Press("Btn_Back"));
+    Seconds(3.f);
+    ASSERT_TRUE(AtPose(0));
+    PrefsUtils::Mode(0);
+    const uint64_t loads = refs.levelManager->LoadCount();
+    refs.transition->EnterBoard(c.newMode ? 1 : 0, {}, decant::cameraTransition::Flight::Instant);
+    // Arrived and loaded in the same call, with no frame stepped.
+    EXPECT_TRUE(AtPose(1));
+    EXPECT_EQ(refs.levelManager->LoadCount(), loads + 1);
+    Frames(2);
+    const EntryState instant = state();
+
+    EXPECT_LT(glm::distance(instant.camera, flown.camera), 1e-3f);
+    EXPECT_GT(std::abs(glm::dot(instant.rotation, flown.rotation)), 0.9999f);
+    EXPECT_EQ(instant.board, FileBoard(c.newMode ? PrefsUtils::Level1() : PrefsUtils::Level()));
+    EXPECT_EQ(instant.board, flown.board);
+    EXPECT_EQ(instant.session, flown.session);
+    EXPECT_EQ(instant.screen, flown.screen);
+    EXPECT_EQ(std::get<3>(instant.session), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ModeEntry,

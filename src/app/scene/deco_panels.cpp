@@ -250,8 +250,7 @@ class ItemName : public engine::Behaviour {
     void Update() override {
         if (!label) return;
         // The preview names the item the grid will pick next; the buy panel the one selected.
-        int i = next ? dragGrid::FirstSelection([](int k) { return BgController::IsPlaced(k); })
-                     : PrefsUtils::CurrenselectDeco();
+        int i = next ? BgController::NextItem() : PrefsUtils::CurrenselectDeco();
         static const char* kNice[16] = {"Sofa",         "Coffee table", "Bookshelf", "Pictures",
                                         "Dining table", "Floor lamp",   "Plants",    "Wall clock",
                                         "Ceiling lamp", "Chairs",       "TV stand",  "Sink",

@@ -75,7 +75,7 @@ TEST(AutoplayBinary, TenNewModeLevelsVisitTheRoomTwiceAndTheCoinBookAddsUp) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AutoplayChests, WithAVideoReadyTheBotTakesThreeMoreKeys) {
+TEST(BotChests, WithAVideoReadyTheBotTakesThreeMoreKeys) {
     testenv::TestEnv env;
     decant::PrefsUtils::Exp(96);
     engine::Scene scene;
