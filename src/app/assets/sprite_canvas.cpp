@@ -39,12 +39,6 @@ void Canvas::Soft(const Sdf& d, glm::vec4 c, float soft) {
         }
 }
 
-void Canvas::Over(int x, int y, glm::vec4 c) {
-    glm::vec4& d = px[size_t(y) * size_t(w) + size_t(x)];
-    glm::vec4 s(glm::vec3(c) * c.a, c.a);
-    d = s + d * (1.f - s.a);
-}
-
 void Canvas::Fade(float k) {
     for (glm::vec4& d : px) {
         glm::vec3 rgb = glm::mix(glm::vec3(d), glm::vec3(d.a), k * 0.6f);  // premultiplied towards white

@@ -35,7 +35,11 @@ struct Canvas {
     // Soft shape: alpha falls off over `soft` outside the edge (shadows, glows).
     void Soft(const Sdf& d, glm::vec4 c, float soft);
     // Composites one straight-alpha colour over pixel (x, y).
-    void Over(int x, int y, glm::vec4 c);
+    void Over(int x, int y, glm::vec4 c) {
+        glm::vec4& d = px[size_t(y) * size_t(w) + size_t(x)];
+        glm::vec4 s(glm::vec3(c) * c.a, c.a);
+        d = s + d * (1.f - s.a);
+    }
     // Lightens and thins every pixel already painted (a faded, inactive look).
     void Fade(float k);
     // The pixels as straight alpha, 8 bits a channel, rows from the top; no nine-slice border.
