@@ -7,15 +7,9 @@
 namespace engine {
 namespace {
 
-class MemoryPrefStore final : public PrefStore {
+class MemoryPrefStore final : public MirroredPrefStore {
   public:
-    explicit MemoryPrefStore(PrefMirror mirror) : mirror_(std::move(mirror)) {}
-    bool HasKey(std::string_view key) const override { return mirror_.Has(key); }
-    int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
-    float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        return mirror_.GetString(key, def);
-    }
+    explicit MemoryPrefStore(PrefMirror mirror) : MirroredPrefStore(std::move(mirror)) {}
     bool SetInt(std::string_view key, int32_t v) override {
         mirror_.Put(key, v);
         return true;
@@ -29,9 +23,6 @@ class MemoryPrefStore final : public PrefStore {
         return true;
     }
     void DeleteKey(std::string_view key) override { mirror_.Erase(key); }
-
-  private:
-    PrefMirror mirror_;
 };
 
 std::unique_ptr<PrefStore>& Installed() {

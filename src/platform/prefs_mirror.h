@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/prefs.h"
+
 namespace engine {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
@@ -61,7 +63,22 @@ class PrefMirror {
     std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> map_;
 };
 
-class PrefStore;
+// A store whose reads all come from its mirror; the subclass saves what is written.
+class MirroredPrefStore : public PrefStore {
+  public:
+    bool HasKey(std::string_view key) const final { return mirror_.Has(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const final { return mirror_.Get(key, def); }
+    float GetFloat(std::string_view key, float def) const final { return mirror_.Get(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const final {
+        return mirror_.GetString(key, def);
+    }
+
+  protected:
+    MirroredPrefStore() = default;
+    explicit MirroredPrefStore(PrefMirror mirror) : mirror_(std::move(mirror)) {}
+    PrefMirror mirror_;
+};
+
 // A memory store that starts with the given values.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore(PrefMirror mirror);
 

@@ -142,7 +142,7 @@ OpenError QuickCheck(sqlite3* db) {
     return {};
 }
 
-class SqlitePrefStore final : public PrefStore {
+class SqlitePrefStore final : public MirroredPrefStore {
   public:
     // Opens (creating if needed) the store at path; on failure returns null and says why.
     static std::unique_ptr<SqlitePrefStore> Open(const fs::path& path, OpenError* err) {
@@ -168,12 +168,6 @@ class SqlitePrefStore final : public PrefStore {
         db_.reset();
     }
 
-    bool HasKey(std::string_view key) const override { return mirror_.Has(key); }
-    int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
-    float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        return mirror_.GetString(key, def);
-    }
     bool SetInt(std::string_view key, int32_t v) override { return Set(key, v); }
     bool SetFloat(std::string_view key, float v) override { return Set(key, v); }
     bool SetString(std::string_view key, std::string_view v) override { return Set(key, std::string(v)); }
@@ -377,7 +371,6 @@ class SqlitePrefStore final : public PrefStore {
     Db db_;
     Stmt upsert_;
     Stmt erase_;
-    PrefMirror mirror_;
     std::set<std::string, std::less<>> pending_;  // keys whose latest state is not on disk yet
     std::set<std::string, std::less<>> batch_;    // keys written in the open batch
     int batchDepth_ = 0;

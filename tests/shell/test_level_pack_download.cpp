@@ -5,31 +5,22 @@
 #include <set>
 #include <string>
 
-#include "common/test_server.h"
 #include "save/prefs_utils.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "shell/level_pack.h"
-#include "shell_fixture.h"
+#include "pack_server.h"
 
 namespace fs = std::filesystem;
+using shelltest::kFourTubes;
+using shelltest::PackAnswer;
 using testserver::Reply;
-using testserver::Rule;
 
 namespace {
 
-const std::string kFourTubes =
-    "{\"requireData\":[{\"_items\":[2,2,2,2]},{\"_items\":[5,5,5,5]},{\"_items\":[0,0,0,0]},{\"_items\":[0,0,"
-    "0,0]}],"
-    "\"data\":[{\"_items\":[2,2,5,5]},{\"_items\":[5,5,2,2]},{\"_items\":[0,0,0,0]},{\"_items\":[0,0,0,0]}]}";
-
-class LevelPackDownload : public shelltest::GameSceneTest {
+class LevelPackDownload : public shelltest::PackServerTest {
   protected:
-    void BeforeBuild() override {
-        decant::PrefsUtils::VersionLevel(version);
-        decant::PrefsUtils::LevelUrl(server.Url("/pack.txt"));
-        server.On("/pack.txt", pack);
-    }
+    LevelPackDownload() { pack.body = "Level_1|" + kFourTubes + "\nLevel_7|" + kFourTubes + "\n"; }
     // Files below the data folder, relative to it (the save and the analytics file aside).
     std::set<std::string> DataFiles() const {
         std::set<std::string> out;
@@ -38,11 +29,6 @@ class LevelPackDownload : public shelltest::GameSceneTest {
         out.erase("analytics.jsonl");
         return out;
     }
-    bool Installed() const { return decant::PrefsUtils::CurrentVersionLevel() == version; }
-
-    testserver::TestServer server;
-    int version = 2;
-    Rule pack{.body = "Level_1|" + kFourTubes + "\nLevel_7|" + kFourTubes + "\n"};
 };
 
 TEST_F(LevelPackDownload, AnInstalledLevelIsTheOneThatLoads) {
@@ -100,18 +86,7 @@ TEST_F(OddPack, OnlyLevelNamesAndPlayableLevelsAreWritten) {
     EXPECT_TRUE(engine::Log::Contains("no bar between file name and level"));
 }
 
-struct FailureCase {
-    const char* name;
-    Rule rule;
-};
-
-class FailedDownload : public LevelPackDownload, public ::testing::WithParamInterface<FailureCase> {
-  protected:
-    void BeforeBuild() override {
-        pack = GetParam().rule;
-        LevelPackDownload::BeforeBuild();
-    }
-};
+class FailedDownload : public shelltest::PackAnswerTest<LevelPackDownload> {};
 
 TEST_P(FailedDownload, WritesNothingAndIsTriedAgainAtTheNextStart) {
     Seconds(1.f);
@@ -121,20 +96,18 @@ TEST_P(FailedDownload, WritesNothingAndIsTriedAgainAtTheNextStart) {
     EXPECT_TRUE(engine::Log::Contains("level pack: download failed"));
 
     // The next start asks again.
-    scene.reset();
-    scene = std::make_unique<engine::Scene>();
-    decant::BuildGameScene(*scene, refs);
+    Restart();
     Seconds(1.f);
     EXPECT_EQ(server.Hits().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedDownload,
-    ::testing::Values(FailureCase{"ServerError", {.status = 500, .body = "Level_1|" + kFourTubes}},
-                      FailureCase{"NotFound", {.status = 404, .body = "Level_1|" + kFourTubes}},
-                      FailureCase{"CutConnection",
-                                  {.reply = Reply::Cut,
-                                   .body = "Level_1|" + kFourTubes + "\nLevel_2|" + kFourTubes}}),
+    ::testing::Values(PackAnswer{"ServerError", {.status = 500, .body = "Level_1|" + kFourTubes}},
+                      PackAnswer{"NotFound", {.status = 404, .body = "Level_1|" + kFourTubes}},
+                      PackAnswer{"CutConnection",
+                                 {.reply = Reply::Cut,
+                                  .body = "Level_1|" + kFourTubes + "\nLevel_2|" + kFourTubes}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFileName, OnlyLevelAndDigits) {

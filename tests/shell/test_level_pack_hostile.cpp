@@ -6,25 +6,21 @@
 #include <fstream>
 #include <string>
 
-#include "app/script_runner.h"
-#include "common/test_server.h"
 #include "platform/log.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
 #include "shell/load_level.h"
-#include "shell_fixture.h"
+#include "pack_server.h"
+#include "script_fixture.h"
 
 namespace fs = std::filesystem;
 using decant::PrefsUtils;
+using shelltest::kFourTubes;
+using shelltest::PackAnswer;
 using testserver::Reply;
-using testserver::Rule;
 
 namespace {
 
-const std::string kFourTubes =
-    "{\"requireData\":[{\"_items\":[2,2,2,2]},{\"_items\":[5,5,5,5]},{\"_items\":[0,0,0,0]},{\"_items\":[0,0,"
-    "0,0]}],"
-    "\"data\":[{\"_items\":[2,2,5,5]},{\"_items\":[5,5,2,2]},{\"_items\":[0,0,0,0]},{\"_items\":[0,0,0,0]}]}";
 // Parses and passes validation, but three of colour 1 and five of colour 2 never fill whole tubes.
 const std::string kUnwinnable =
     "{\"requireData\":[{\"_items\":[1,1,1,1]},{\"_items\":[2,2,2,2]},{\"_items\":[0,0,0,0]}],"
@@ -38,13 +34,9 @@ std::string Lines(int from, int count, const std::string& level) {
     return out;
 }
 
-class HostilePack : public shelltest::GameSceneTest {
+class HostilePack : public shelltest::PackServerTest {
   protected:
-    void BeforeBuild() override {
-        PrefsUtils::VersionLevel(version);
-        PrefsUtils::LevelUrl(server.Url("/pack.txt"));
-        server.On("/pack.txt", pack);
-    }
+    HostilePack() { pack.body = Lines(1, 600, kFourTubes); }
     size_t Count(const std::string& ext) const {
         size_t n = 0;
         const fs::path folder = g.dataDir / "Level_2";
@@ -52,17 +44,6 @@ class HostilePack : public shelltest::GameSceneTest {
         for (auto& e : fs::directory_iterator(folder)) n += e.path().extension() == ext;
         return n;
     }
-    bool Installed() const { return PrefsUtils::CurrentVersionLevel() == version; }
-    void Restart() {
-        scene.reset();
-        scene = std::make_unique<engine::Scene>();
-        decant::BuildGameScene(*scene, refs);
-        Frames(1);
-    }
-
-    testserver::TestServer server;
-    int version = 2;
-    Rule pack{.body = Lines(1, 600, kFourTubes)};
 };
 
 TEST_F(HostilePack, ABigPackInstallsBesideTheFramesAndStoresItsVersionLast) {
@@ -106,7 +87,7 @@ TEST_F(RefusedLines, OnlyLevelsTheLoadWouldPlayAreWritten) {
 }
 
 // An unwinnable level past the packaged ones, as an older install left it on the device.
-class UnplayableNextLevel : public shelltest::GameSceneTest {
+class UnplayableNextLevel : public shelltest::ScriptTest {
   protected:
     void BeforeBuild() override {
         fs::create_directories(g.dataDir / "Level_2");
@@ -117,20 +98,10 @@ class UnplayableNextLevel : public shelltest::GameSceneTest {
         engine::Prefs::SetInt("Level", 100);
         engine::Prefs::SetInt("CurrentLevel", 100);
     }
-    std::string Run(const std::string& text) {
-        std::string error;
-        auto actions = decant::ParseScript(text, error);
-        EXPECT_TRUE(actions) << error;
-        if (!actions) return {};
-        testing::internal::CaptureStdout();
-        decant::ScriptRunner runner(*scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 120 && runner.Step(); ++frame) Frames(1);
-        return testing::internal::GetCapturedStdout();
-    }
 };
 
 TEST_F(UnplayableNextLevel, AWinPastTheLastLevelNeverPicksIt) {
-    const std::string out = Run("press Btn_NewMode\nsolve\nwait 4\n");
+    const std::string out = Run("press Btn_NewMode\nsolve\nwait 4\n", 120);
     ASSERT_NE(out.find("solve ok"), std::string::npos) << out;
     EXPECT_EQ(PrefsUtils::CurrentLevel2(), 101);
     EXPECT_GE(PrefsUtils::Level1(), 50);
@@ -152,18 +123,7 @@ TEST_F(SavedOnUnplayableLevel, TheRepairAtStartMovesOffItAndTheBoardPlays) {
     EXPECT_FALSE(engine::Log::Contains("This level could not be loaded"));
 }
 
-struct NotAPack {
-    const char* name;
-    Rule rule;
-};
-
-class NotInstalled : public HostilePack, public ::testing::WithParamInterface<NotAPack> {
-  protected:
-    void BeforeBuild() override {
-        pack = GetParam().rule;
-        HostilePack::BeforeBuild();
-    }
-};
+class NotInstalled : public shelltest::PackAnswerTest<HostilePack> {};
 
 TEST_P(NotInstalled, WritesNothingAndIsTriedAgainAtTheNextStart) {
     Seconds(1.f);
@@ -183,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, NotInstalled,
     ::testing::Values(
         // Connection: close and no length: half the body looks like a whole answer to the client.
-        NotAPack{"ClosedHalfway", {.reply = Reply::CloseCut, .body = Lines(1, 7, kFourTubes) + "\n"}},
-        NotAPack{"CaptivePortal", {.body = "<html><body>Sign in to the network</body></html>\n"}},
-        NotAPack{"Empty", {.body = ""}},
-        NotAPack{"OnlyRefusedLines", {.body = "Level_1|" + kUnwinnable + "\n"}}),
+        PackAnswer{"ClosedHalfway", {.reply = Reply::CloseCut, .body = Lines(1, 7, kFourTubes) + "\n"}},
+        PackAnswer{"CaptivePortal", {.body = "<html><body>Sign in to the network</body></html>\n"}},
+        PackAnswer{"Empty", {.body = ""}},
+        PackAnswer{"OnlyRefusedLines", {.body = "Level_1|" + kUnwinnable + "\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

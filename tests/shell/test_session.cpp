@@ -4,12 +4,11 @@
 #include <functional>
 #include <sstream>
 
-#include "app/script_runner.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "puzzle/level_manager.h"
 #include "save/prefs_utils.h"
-#include "shell/shell_fixture.h"
+#include "shell/script_fixture.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -20,21 +19,8 @@ using decant::PrefsUtils;
 const std::string kOnToLevel2 =
     "press Btn_Next\nwait 2\npress Btn_ChestNext\nwait 1\npress Btn_Claim\nwait 3\n";
 
-class Session : public shelltest::GameSceneTest {
+class Session : public shelltest::ScriptTest {
   protected:
-    // Runs the script to its end; the lines it printed.
-    std::string Run(const std::string& text) {
-        std::string error;
-        auto actions = decant::ParseScript(text, error);
-        EXPECT_TRUE(actions) << error;
-        if (!actions) return {};
-        testing::internal::CaptureStdout();
-        decant::ScriptRunner runner(*scene, refs, *actions);
-        for (int frame = 0; frame < 60 * 600 && runner.Step(); ++frame) Frames(1);
-        const std::string out = testing::internal::GetCapturedStdout();
-        printed += out;
-        return out;
-    }
     // Whether a line ends with `tail` (after its time stamp).
     static bool Has(const std::string& out, const std::string& tail) {
         std::istringstream in(out);
@@ -53,7 +39,6 @@ class Session : public shelltest::GameSceneTest {
             if (g.audio->calls[i].what == "oneshot") out.push_back(g.audio->calls[i]);
         return out;
     }
-    std::string printed;
 };
 
 // The win panel's Next stops the effects that play; the next level's must still be heard.

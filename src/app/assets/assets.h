@@ -38,7 +38,7 @@ inline constexpr std::string_view kColourSymbolsKey = "ColourSymbols";
 bool ColourSymbolsOn();
 void ColourSymbolsOn(bool on);
 
-// ---- sprites (sprites.cpp) -------------------------------------------------------------------
+// ---- sprites (sprites.cpp; names in sprite_table.cpp, pictures in sprite_icons.cpp) ----------
 
 // A sprite by atlas name ("Bg_on", "star", "tick", "hand", "coin", ...); unknown names give a
 // sprite that still draws (a plain rounded rectangle) and a log line once.

@@ -105,7 +105,7 @@ bool GetU32(const std::string& s, size_t& at, size_t& n) {
     return true;
 }
 
-class WebPrefStore final : public PrefStore {
+class WebPrefStore final : public MirroredPrefStore {
   public:
     explicit WebPrefStore(std::string prefix) : prefix_(std::move(prefix)) {}
 
@@ -140,12 +140,6 @@ class WebPrefStore final : public PrefStore {
             Log::Error("prefs: " + std::to_string(bad) + " unreadable saved values ignored (read as unset)");
     }
 
-    bool HasKey(std::string_view key) const override { return mirror_.Has(key); }
-    int32_t GetInt(std::string_view key, int32_t def) const override { return mirror_.Get(key, def); }
-    float GetFloat(std::string_view key, float def) const override { return mirror_.Get(key, def); }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        return mirror_.GetString(key, def);
-    }
     bool SetInt(std::string_view key, int32_t v) override { return Set(key, v); }
     bool SetFloat(std::string_view key, float v) override { return Set(key, v); }
     bool SetString(std::string_view key, std::string_view v) override { return Set(key, std::string(v)); }
@@ -241,7 +235,6 @@ class WebPrefStore final : public PrefStore {
     }
 
     std::string prefix_;
-    PrefMirror mirror_;
     int depth_ = 0;
     std::vector<Op> pending_;  // written inside the open batch
     std::vector<Op> unsaved_;  // of a save that failed: saved again with the next one
