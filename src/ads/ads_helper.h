@@ -41,7 +41,7 @@ class AdsHelper : public engine::SingleInstance<AdsHelper> {
     bool reloadGiftAfterClose = true;
     bool preloadFullAtStart = true;
     bool preloadGiftAtStart = true;
-    int androidShowType = 1;  // default of "cf_open_ad_type"
+    int androidShowType = 1;  // default of the app-open ad type GameHelper reads
     int LowPoint4LogVipAds = 15;
     int StepPoint4LogVipAds = 5;
 
