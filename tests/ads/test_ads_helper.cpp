@@ -188,6 +188,30 @@ TEST_F(FacadeNoFill, EveryNetworkTriedThenOneLoadFail) {
     EXPECT_TRUE(shown.states.empty());
 }
 
+// The stub network first: it refuses every load at once, so each walk goes on to the mediation one.
+class FacadeStubFirst : public Facade {
+    void Configure() override {
+        engine::Prefs::SetString("cf_step_full", "cir:4,3");
+        engine::Prefs::SetString("cf_step_gift", "cir:4,3");
+        engine::Prefs::SetString("cf_step_banner", "cir:4,3");
+    }
+};
+
+TEST_F(FacadeStubFirst, TheFirstNetworkFailsAndTheSecondFillsEveryFormat) {
+    Heard full, gift;
+    ads->loadFull4ThisTurn(false, 5, false, full.cb());
+    ads->loadGift4ThisTurn(gift.cb());
+    ads->showBanner(0, 0);
+    ASSERT_TRUE(Until([&] { return full.states.size() == 1 && ads->isGift4Show(false); }, 5.f));
+    EXPECT_EQ(full.states, (std::vector<AD_State>{AD_LOAD_OK})) << "the stub's refusal is not passed on";
+    EXPECT_TRUE(gift.states.empty()) << "a rewarded load hears no AD_LOAD_OK";
+    ASSERT_TRUE(Until([&] { return iron->dicBanner[0].isShowing; }, 5.f))
+        << "the banner of the second network";
+    Heard shown;
+    EXPECT_TRUE(ads->showFull(false, 5, true, shown.cb()));
+    EXPECT_EQ(ads->showGift(shown.cb()), decant::GiftResult::Started);
+}
+
 // The wall clock of one local day; restored after the test.
 struct Day {
     explicit Day(int64_t seconds) { engine::Time::SetWallClockOverride(seconds); }
