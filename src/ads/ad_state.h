@@ -17,6 +17,16 @@ enum AD_State {
 
 using AdCallBack = std::function<void(AD_State)>;
 
+// What AdsHelper::showGift answers. The numbers are the ones callers log.
+enum class GiftResult : int {
+    Started = 0,      // the video is starting; the callback hears the rest
+    NotAllowed = -1,  // the daily cap or the least time between two videos
+    NoneReady = -2,   // allowed, but no network had one loaded
+};
+constexpr int ToInt(GiftResult r) {
+    return static_cast<int>(r);
+}
+
 // The trace's name of a state: "load_fail", "load_ok", "show_fail", "show", "reward_fail",
 // "reward_ok", "close" ("none" for AD_NONE).
 inline const char* ToString(AD_State s) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/prefs.h"
+#include "save/ad_keys.h"
 
 namespace decant {
 namespace {
@@ -40,7 +41,7 @@ std::vector<int> Ids(std::string_view list) {
 }
 
 // Banners and interstitials fall back to the mediation network alone when a string names none.
-void ReadSteps(const char* key, bool fallbackWhenEmpty, std::vector<int>& circle, std::vector<int>& re) {
+void ReadSteps(std::string_view key, bool fallbackWhenEmpty, std::vector<int>& circle, std::vector<int>& re) {
     StepLists l = ParseStepString(engine::Prefs::GetString(key, "cir:3"));
     if (fallbackWhenEmpty && l.circle.empty() && l.re.empty()) l = ParseStepString("cir:3");
     circle = std::move(l.circle);
@@ -78,21 +79,21 @@ std::vector<IntervalLevelShowfull> ParseIntervalString(std::string_view text) {
 ObjectAdsCf ObjectAdsCf::Read() {
     using engine::Prefs;
     ObjectAdsCf c;
-    c.countrycode = Prefs::GetString("cf_countrycode", "default");
-    c.countWaitSplash = Prefs::GetInt("cf_wait_splash", 6);
-    c.typeBanner = Prefs::GetInt("cf_typeBanner", 0);
-    ReadSteps("cf_step_banner", true, c.bnStepShowCircle, c.bnStepShowRe);
-    c.nativeStepShow = Prefs::GetString("cf_step_native", "0,10");
-    c.fullTotalOfday = Prefs::GetInt("cf_fullTotalOfday", 200);
-    c.fullLevelStart = Prefs::GetInt("cf_fullLevelStart", 3);
-    c.fullDefaultNumover = Prefs::GetInt("cf_fulldefaultnumover", 2);
-    c.listIntervalShow = ParseIntervalString(Prefs::GetString("cf_fullNumover", ""));
-    c.fullDeltatime = Prefs::GetInt("cf_fullDeltatime", 30000);
-    c.typeLoadStart = Prefs::GetInt("cf_type_full_start", 1);
-    ReadSteps("cf_step_full", true, c.fullStepShowCircle, c.fullStepShowRe);
-    c.giftTotalOfday = Prefs::GetInt("cf_giftTotalOfday", 200);
-    c.giftDeltatime = Prefs::GetInt("cf_giftDeltatime", 30000);
-    ReadSteps("cf_step_gift", false, c.giftStepShowCircle, c.giftStepShowRe);
+    c.countrycode = Prefs::GetString(adkeys::kCountryCode, "default");
+    c.countWaitSplash = Prefs::GetInt(adkeys::kWaitSplash, 6);
+    c.typeBanner = Prefs::GetInt(adkeys::kTypeBanner, 0);
+    ReadSteps(adkeys::kStepBanner, true, c.bnStepShowCircle, c.bnStepShowRe);
+    c.nativeStepShow = Prefs::GetString(adkeys::kStepNative, "0,10");
+    c.fullTotalOfday = Prefs::GetInt(adkeys::kFullTotalOfDay, 200);
+    c.fullLevelStart = Prefs::GetInt(adkeys::kFullLevelStart, 3);
+    c.fullDefaultNumover = Prefs::GetInt(adkeys::kFullDefaultNumover, 2);
+    c.listIntervalShow = ParseIntervalString(Prefs::GetString(adkeys::kFullNumover, ""));
+    c.fullDeltatime = Prefs::GetInt(adkeys::kFullDeltatime, 30000);
+    c.typeLoadStart = Prefs::GetInt(adkeys::kTypeFullStart, 1);
+    ReadSteps(adkeys::kStepFull, true, c.fullStepShowCircle, c.fullStepShowRe);
+    c.giftTotalOfday = Prefs::GetInt(adkeys::kGiftTotalOfDay, 200);
+    c.giftDeltatime = Prefs::GetInt(adkeys::kGiftDeltatime, 30000);
+    ReadSteps(adkeys::kStepGift, false, c.giftStepShowCircle, c.giftStepShowRe);
     return c;
 }
 

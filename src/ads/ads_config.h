@@ -1,5 +1,5 @@
 #pragma once
-// The ad configuration the facade reads at creation: the "cf_" keys of the preference store.
+// The ad configuration the facade reads at creation: the configuration keys of save/ad_keys.h.
 #include <string>
 #include <string_view>
 #include <vector>

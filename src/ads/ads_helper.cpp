@@ -1,7 +1,6 @@
 #include "ads/ads_helper.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 #include "backend/analytic_common_param.h"
@@ -12,11 +11,12 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "save/ad_keys.h"
 
 namespace decant {
 namespace {
 
-// The desktop build stands for a current phone when "android_build_ver_show_bn" is compared.
+// The desktop build stands for a current phone when the lowest OS build for banners is compared.
 constexpr int kOsBuildVersion = 34;
 
 const char* FormatName(bool full) {
@@ -24,15 +24,6 @@ const char* FormatName(bool full) {
 }
 
 }  // namespace
-
-struct AdsHelper::LoadWalk {
-    Kind kind;
-    bool isSplash = false;
-    uint64_t gen = 0;
-    bool inFallback = false;
-    size_t index = 0;
-    size_t budget = 0;
-};
 
 void AdsHelper::SetSlot(int id, AdsBase* adapter) {
     for (size_t i = 0; i < kSlotIds.size(); ++i)
@@ -48,8 +39,8 @@ void AdsHelper::Awake() {
             idMap[kSlotIds[i]] = adsSlots[i];
             adsSlots[i]->advhelper = this;
         }
-    cf = ObjectAdsCf::Read();
-    cfByCountry[cf.countrycode] = cf;
+    policy.settings = ObjectAdsCf::Read();
+    cfByCountry[policy.settings.countrycode] = policy.settings;
     DailyReset();
 }
 
@@ -74,6 +65,7 @@ std::vector<AdsBase*> AdsHelper::Lookup(const std::vector<int>& ids) const {
 }
 
 void AdsHelper::BuildLists() {
+    const ObjectAdsCf& cf = policy.settings;
     full.circle = Lookup(cf.fullStepShowCircle);
     full.re = Lookup(cf.fullStepShowRe);
     gift.circle = Lookup(cf.giftStepShowCircle);
@@ -82,43 +74,61 @@ void AdsHelper::BuildLists() {
     banner.re = Lookup(cf.bnStepShowRe);
 }
 
-AdsHelper::Lists& AdsHelper::ListsOf(Kind kind) {
-    return kind == Kind::Full ? full : kind == Kind::Gift ? gift : banner;
+AdsHelper::Lists& AdsHelper::ListsOf(AdKind kind) {
+    return kind == AdKind::Full ? full : kind == AdKind::Gift ? gift : banner;
 }
 
-// ---- daily counts ----------------------------------------------------------------------------
+NetworkWalk AdsHelper::WalkOver(const Lists& l) {
+    return NetworkWalk::Over(l.circle.size(), l.re.size(), l.index);
+}
+
+AdsBase* AdsHelper::At(const Lists& l, NetworkWalk::Pick pick) {
+    const std::vector<AdsBase*>& list = pick.fallback ? l.re : l.circle;
+    return pick.index < list.size() ? list[pick.index] : nullptr;
+}
+
+// ---- counters --------------------------------------------------------------------------------
 
 void AdsHelper::DailyReset() {
     using engine::Prefs;
     const std::time_t now = static_cast<std::time_t>(engine::Time::WallSeconds());
     std::tm local{};
     localtime_r(&now, &local);
-    const int y = local.tm_year + 1900, m = local.tm_mon + 1, d = local.tm_mday;
-    const int sy = Prefs::GetInt("mem_ads_year_showGift", 0), sm = Prefs::GetInt("mem_ads_month_showGift", 0),
-              sd = Prefs::GetInt("mem_ads_day_showGift", 0);
-    const bool earlier = sy != y ? sy < y : sm != m ? sm < m : sd < d;
-    if (!earlier) return;
+    const AdDate today{.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday};
+    const AdDate last{.year = Prefs::GetInt(adkeys::kResetYear, 0),
+                      .month = Prefs::GetInt(adkeys::kResetMonth, 0),
+                      .day = Prefs::GetInt(adkeys::kResetDay, 0)};
+    if (!DailyResetDue(last, today)) return;
     engine::Trace("reset TotalShowGift");
-    Prefs::SetInt("mem_ads_count_showFull", cf.fullTotalOfday);
-    Prefs::SetInt("mem_ads_count_showGift", cf.giftTotalOfday);
-    Prefs::SetInt("mem_ads_day_showGift", d);
-    Prefs::SetInt("mem_ads_month_showGift", m);
-    Prefs::SetInt("mem_ads_year_showGift", y);
-    Prefs::SetInt("analy_pr_dayReturn", Prefs::GetInt("analy_pr_dayReturn", -1) + 1);
+    Prefs::SetInt(adkeys::kFullLeftToday, policy.settings.fullTotalOfday);
+    Prefs::SetInt(adkeys::kGiftLeftToday, policy.settings.giftTotalOfday);
+    Prefs::SetInt(adkeys::kResetDay, today.day);
+    Prefs::SetInt(adkeys::kResetMonth, today.month);
+    Prefs::SetInt(adkeys::kResetYear, today.year);
+    Prefs::SetInt(adkeys::kDayReturn, Prefs::GetInt(adkeys::kDayReturn, -1) + 1);
 }
 
 int AdsHelper::fullLeftToday() const {
-    return engine::Prefs::GetInt("mem_ads_count_showFull", cf.fullTotalOfday);
+    return engine::Prefs::GetInt(adkeys::kFullLeftToday, policy.settings.fullTotalOfday);
 }
 
 int AdsHelper::giftLeftToday() const {
-    return engine::Prefs::GetInt("mem_ads_count_showGift", cf.giftTotalOfday);
+    return engine::Prefs::GetInt(adkeys::kGiftLeftToday, policy.settings.giftTotalOfday);
 }
 
-void AdsHelper::CountShow(Kind kind) {
-    const char* key = kind == Kind::Full ? "mem_ads_count_showFull" : "mem_ads_count_showGift";
-    const int left = kind == Kind::Full ? fullLeftToday() : giftLeftToday();
-    engine::Prefs::SetInt(key, std::max(0, left - 1));
+AdCounters AdsHelper::Counters() const {
+    return AdCounters{.fullLeftToday = fullLeftToday(),
+                      .giftLeftToday = giftLeftToday(),
+                      .chancesSinceFull = deltaloverCountFull,
+                      .lastFullMs = tFullShow,
+                      .lastGiftMs = tGiftShow,
+                      .giftOpen = giftOpen};
+}
+
+void AdsHelper::CountShow(AdKind kind) {
+    const bool isFull = kind == AdKind::Full;
+    const int left = isFull ? fullLeftToday() : giftLeftToday();
+    engine::Prefs::SetInt(isFull ? adkeys::kFullLeftToday : adkeys::kGiftLeftToday, std::max(0, left - 1));
 }
 
 double AdsHelper::NowMs() const {
@@ -127,20 +137,18 @@ double AdsHelper::NowMs() const {
 
 void AdsHelper::AdValueCheck() {
     using engine::Prefs;
-    const int value = 3 * Prefs::GetInt("count_gift_4_point", 0) + 2 * Prefs::GetInt("count_full_4_point", 0);
-    if (value <= LowPoint4LogVipAds || StepPoint4LogVipAds <= 0) return;
-    const int step = value / StepPoint4LogVipAds * StepPoint4LogVipAds;
-    if (step == Prefs::GetInt("point_last_log_vipads", 0)) return;
-    Prefs::SetInt("point_last_log_vipads", step);
-    char name[32];
-    std::snprintf(name, sizeof name, "SR_%03d", step);
-    FIRhelper::logEvent(name);
+    const std::optional<int> step =
+        AdValueStep(Prefs::GetInt(adkeys::kGiftShownEver, 0), Prefs::GetInt(adkeys::kFullShownEver, 0),
+                    LowPoint4LogVipAds, StepPoint4LogVipAds, Prefs::GetInt(adkeys::kLastVipAdsStep, 0));
+    if (!step) return;
+    Prefs::SetInt(adkeys::kLastVipAdsStep, *step);
+    FIRhelper::logEvent(AdValueEventName(*step));
 }
 
 // ---- shows -----------------------------------------------------------------------------------
 
-AdCallBack AdsHelper::Forwarder(Kind kind) {
-    const bool isFull = kind == Kind::Full;
+AdCallBack AdsHelper::Forwarder(AdKind kind) {
+    const bool isFull = kind == AdKind::Full;
     const uint64_t gen = isFull ? fullShowGen : giftShowGen;
     engine::Weak<AdsHelper> self(this);
     return [self, isFull, gen](AD_State state) {
@@ -155,22 +163,28 @@ AdCallBack AdsHelper::Forwarder(Kind kind) {
     };
 }
 
-AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
+AdsBase* AdsHelper::ShowWalk(AdKind kind, bool isSplash) {
     Lists& l = ListsOf(kind);
-    const bool isFull = kind == Kind::Full;
+    const bool isFull = kind == AdKind::Full;
     auto loaded = [&](AdsBase* a) { return isFull ? a->getFullLoaded(isSplash) : a->getGiftLoaded(); };
     AdsBase* chosen = nullptr;
-    if (l.index >= l.circle.size()) l.index = 0;
-    for (size_t n = 0; n < l.circle.size() && !chosen; ++n) {
-        AdsBase* a = l.circle[l.index];
-        l.index = (l.index + 1) % l.circle.size();
+    NetworkWalk walk = WalkOver(l);
+    while (!chosen) {
+        const std::optional<NetworkWalk::Pick> pick = walk.Next();
+        if (!pick) break;
+        AdsBase* a = At(l, *pick);
+        if (!a) continue;
+        if (pick->fallback) {
+            if (loaded(a)) chosen = a;
+            continue;
+        }
+        // The next show starts after the network tried now.
+        l.index = (pick->index + 1) % l.circle.size();
         if (loaded(a))
             chosen = a;
         else if (loadOnError)
             isFull ? a->loadFull(isSplash, nullptr) : a->loadGift(nullptr);
     }
-    for (size_t n = 0; n < l.re.size() && !chosen; ++n)
-        if (loaded(l.re[n])) chosen = l.re[n];
     if (!chosen) return nullptr;
     const bool started =
         isFull ? chosen->showFull(isSplash, Forwarder(kind)) : chosen->showGift(Forwarder(kind));
@@ -190,15 +204,11 @@ AdsBase* AdsHelper::ShowWalk(Kind kind, bool isSplash) {
     return chosen;
 }
 
-bool AdsHelper::GiftOnScreen() const {
-    // A network that never reports the close does not block interstitials for the rest of the run.
-    constexpr double kLongestVideoMs = 10.0 * 60.0 * 1000.0;
-    return giftOpen && tGiftShow >= 0 && NowMs() - tGiftShow < kLongestVideoMs;
-}
-
 bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
+    const FullRequest request{.isSplash = isSplash, .level = level, .ischecknumover = ischecknumover};
+    const AdVerdict verdict = policy.ShowFull(request, Counters(), NowMs());
     // Over an open rewarded card nothing is shown, and nothing is counted: not the chance, not a show.
-    if (GiftOnScreen()) {
+    if (verdict.denial == AdDenial::RewardedOnScreen) {
         engine::Trace("ads helper showFull refused: a rewarded video is on screen");
         return false;
     }
@@ -206,28 +216,21 @@ bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBa
     ++fullShowGen;
     engine::Trace("ads helper showFull issplash=" + std::to_string(isSplash) +
                   ", lv=" + std::to_string(level));
-    if (!isSplash && ischecknumover) {
-        ++deltaloverCountFull;
-        if (deltaloverCountFull < cf.ChancesFor(level)) return false;
+    if (AdPolicy::CountsChance(request)) ++deltaloverCountFull;
+    if (verdict.denial == AdDenial::TooEarly) {
+        loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);  // so that one is ready later
+        return false;
     }
-    if (!isSplash) {
-        if (level < cf.fullLevelStart) return false;
-        if (fullLeftToday() <= 0) return false;
-        if (tFullShow >= 0 && NowMs() - tFullShow < cf.fullDeltatime) {
-            loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
-            return false;
-        }
-    }
+    if (!verdict.allowed()) return false;
     FIRhelper::logEvent("show_ads_full_call");
     if (isSplash) FIRhelper::logEvent("show_ads_full_open_call");
     cbFullShow = std::move(cb);
     loadOnError = true;
     showStartAds(false);
-    if (AdsBase* shown = ShowWalk(Kind::Full, isSplash)) {
-        (void)shown;
+    if (ShowWalk(AdKind::Full, isSplash)) {
         deltaloverCountFull = 0;
-        const int total = engine::Prefs::GetInt("count_full_4_point", 0) + 1;
-        engine::Prefs::SetInt("count_full_4_point", total);
+        const int total = engine::Prefs::GetInt(adkeys::kFullShownEver, 0) + 1;
+        engine::Prefs::SetInt(adkeys::kFullShownEver, total);
         AnalyticCommonParam::countShowAdsFull(total);
         AdValueCheck();
         engine::Trace("attribution: interstitial shown");
@@ -238,33 +241,33 @@ bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBa
     return false;
 }
 
-int AdsHelper::showGift(AdCallBack cb) {
+GiftResult AdsHelper::showGift(AdCallBack cb) {
     cbGiftShow = nullptr;
     ++giftShowGen;
-    if (gift.index >= gift.circle.size()) gift.index = 0;
-    if (giftLeftToday() <= 0) {
+    const AdVerdict verdict = policy.ShowGift(Counters(), NowMs());
+    if (verdict.denial == AdDenial::DailyCap) {
         engine::Trace("ads helper checkShowgift over num show of day, to=" +
-                      std::to_string(cf.giftTotalOfday));
-        return -1;
+                      std::to_string(policy.settings.giftTotalOfday));
+        return GiftResult::NotAllowed;
     }
-    if (tGiftShow >= 0 && NowMs() - tGiftShow < cf.giftDeltatime) {
+    if (!verdict.allowed()) {
         loadGift4ThisTurn(nullptr);
-        return -1;
+        return GiftResult::NotAllowed;
     }
     FIRhelper::logEvent("show_ads_reward_call");
     cbGiftShow = std::move(cb);
     loadOnError = true;
-    if (ShowWalk(Kind::Gift, false)) {
-        const int total = engine::Prefs::GetInt("count_gift_4_point", 0) + 1;
-        engine::Prefs::SetInt("count_gift_4_point", total);
+    if (ShowWalk(AdKind::Gift, false)) {
+        const int total = engine::Prefs::GetInt(adkeys::kGiftShownEver, 0) + 1;
+        engine::Prefs::SetInt(adkeys::kGiftShownEver, total);
         AnalyticCommonParam::countShowAdsGift(total);
         AdValueCheck();
         engine::Trace("attribution: rewarded shown");
-        return 0;
+        return GiftResult::Started;
     }
     cbGiftShow = nullptr;
     loadGift4ThisTurn(nullptr);
-    return -2;
+    return GiftResult::NoneReady;
 }
 
 bool AdsHelper::isFull4Show(bool isOpenAds, bool isAll) {
@@ -290,122 +293,96 @@ bool AdsHelper::isGift4Show(bool isAll) {
 void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
     cbFullLoad = nullptr;
     ++fullLoadGen;
-    if (!isSplash && ischecknumover && cf.ChancesFor(level) > deltaloverCountFull + 1) {
-        engine::Trace("ads helper loadFull4ThisTurn 2 check delta count full");
-        if (cb) cb(AD_LOAD_FAIL);
-        return;
-    }
-    if (!isSplash && level < cf.fullLevelStart) {
-        if (cb) cb(AD_LOAD_FAIL);
-        return;
-    }
-    if (fullLeftToday() <= 0) {
-        engine::Trace("ads helper loadFull4ThisTurn over num show of day, to=" +
-                      std::to_string(cf.fullTotalOfday));
+    const FullRequest request{.isSplash = isSplash, .level = level, .ischecknumover = ischecknumover};
+    const AdVerdict verdict = policy.LoadFull(request, Counters());
+    if (!verdict.allowed()) {
+        if (verdict.denial == AdDenial::Chances)
+            engine::Trace("ads helper loadFull4ThisTurn 2 check delta count full");
+        else if (verdict.denial == AdDenial::DailyCap)
+            engine::Trace("ads helper loadFull4ThisTurn over num show of day, to=" +
+                          std::to_string(policy.settings.fullTotalOfday));
         if (cb) cb(AD_LOAD_FAIL);
         return;
     }
     cbFullLoad = std::move(cb);
-    if (full.circle.empty() && full.re.empty()) BuildLists();
-    auto walk =
-        std::make_shared<LoadWalk>(LoadWalk{.kind = Kind::Full, .isSplash = isSplash, .gen = fullLoadGen});
-    walk->inFallback = full.circle.empty();
-    walk->index = walk->inFallback ? 0 : full.index % full.circle.size();
-    walk->budget = walk->inFallback ? full.re.size() : full.circle.size();
-    RunLoadWalk(walk);
+    StartLoadWalk(AdKind::Full, isSplash);
 }
 
 void AdsHelper::loadGift4ThisTurn(AdCallBack cb) {
     cbGiftLoad = nullptr;
     ++giftLoadGen;
-    if (giftLeftToday() <= 0) {
+    if (!policy.LoadGift(Counters()).allowed()) {
         engine::Trace("ads helper loadGift4ThisTurn over num show of day, to=" +
-                      std::to_string(cf.giftTotalOfday));
+                      std::to_string(policy.settings.giftTotalOfday));
         return;
     }
     cbGiftLoad = std::move(cb);
-    if (gift.circle.empty() && gift.re.empty()) BuildLists();
-    auto walk = std::make_shared<LoadWalk>(LoadWalk{.kind = Kind::Gift, .gen = giftLoadGen});
-    walk->inFallback = gift.circle.empty();
-    walk->index = walk->inFallback ? 0 : gift.index % gift.circle.size();
-    walk->budget = walk->inFallback ? gift.re.size() : gift.circle.size();
-    RunLoadWalk(walk);
+    StartLoadWalk(AdKind::Gift, false);
 }
 
-void AdsHelper::RunLoadWalk(const std::shared_ptr<LoadWalk>& walk) {
-    const bool isFull = walk->kind == Kind::Full;
-    if (walk->gen != (isFull ? fullLoadGen : giftLoadGen)) return;  // a later request took over
-    Lists& l = ListsOf(walk->kind);
-    while (walk->budget == 0) {
-        if (!walk->inFallback) {
-            walk->inFallback = true;
-            walk->index = 0;
-            walk->budget = l.re.size();
-            continue;
-        }
-        AdCallBack& pending = isFull ? cbFullLoad : cbGiftLoad;
-        AdCallBack cb = std::move(pending);
-        pending = nullptr;
-        if (cb) cb(AD_LOAD_FAIL);
-        return;
-    }
-    const std::vector<AdsBase*>& list = walk->inFallback ? l.re : l.circle;
-    AdsBase* a = list[walk->index];
-    walk->index = (walk->index + 1) % list.size();
-    --walk->budget;
+uint64_t& AdsHelper::LoadGen(AdKind kind) {
+    return kind == AdKind::Full ? fullLoadGen : kind == AdKind::Gift ? giftLoadGen : bannerGen;
+}
+
+void AdsHelper::FinishLoad(AdKind kind, AD_State state) {
+    if (kind == AdKind::Banner) return;  // a banner request has no load callback
+    AdCallBack& pending = kind == AdKind::Full ? cbFullLoad : cbGiftLoad;
+    AdCallBack cb = std::move(pending);
+    pending = nullptr;
+    if (cb) cb(state);
+}
+
+void AdsHelper::StartLoadWalk(AdKind kind, bool isSplash) {
+    Lists& l = ListsOf(kind);
+    if (l.circle.empty() && l.re.empty()) BuildLists();
+    const uint64_t gen = LoadGen(kind);
     engine::Weak<AdsHelper> self(this);
-    if (isFull) {
-        a->loadFull(walk->isSplash, [self, walk](AD_State s) {
-            AdsHelper* h = self.Get();
-            if (!h || walk->gen != h->fullLoadGen) return;
-            if (s == AD_LOAD_OK) {
-                AdCallBack cb = std::move(h->cbFullLoad);
-                h->cbFullLoad = nullptr;
-                if (cb) cb(AD_LOAD_OK);
-            } else {
-                h->RunLoadWalk(walk);
-            }
-        });
-    } else {
-        a->loadGift([self, walk](AD_State s) {
-            AdsHelper* h = self.Get();
-            if (h && s == AD_LOAD_FAIL) h->RunLoadWalk(walk);
-        });
-    }
+    RunLoadWalk(LoadWalkDef{
+        .kind = kind,
+        .cursor = WalkOver(l),
+        .ask =
+            [self, kind, isSplash](NetworkWalk::Pick pick, AdCallBack answer) {
+                AdsHelper* h = self.Get();
+                if (!h) return;
+                AdsBase* a = At(h->ListsOf(kind), pick);
+                if (!a) return answer(AD_LOAD_FAIL);
+                switch (kind) {
+                    case AdKind::Full:
+                        a->loadFull(isSplash, std::move(answer));
+                        return;
+                    case AdKind::Gift:
+                        a->loadGift(std::move(answer));
+                        return;
+                    case AdKind::Banner:
+                        a->showBanner(h->bannerType, h->bannerLocation, std::move(answer));
+                        return;
+                }
+            },
+        .current =
+            [self, kind, gen] {
+                AdsHelper* h = self.Get();
+                return h && h->LoadGen(kind) == gen && (kind != AdKind::Banner || h->bannerWanted);
+            },
+        .filled =
+            [self, kind] {
+                if (AdsHelper* h = self.Get()) h->FinishLoad(kind, AD_LOAD_OK);
+            },
+        .exhausted =
+            [self, kind] {
+                if (AdsHelper* h = self.Get()) h->FinishLoad(kind, AD_LOAD_FAIL);
+            },
+    });
 }
 
 // ---- banners ---------------------------------------------------------------------------------
 
 void AdsHelper::showBanner(int type, int location) {
-    if (kOsBuildVersion < engine::Prefs::GetInt("android_build_ver_show_bn", 0)) return;
+    if (kOsBuildVersion < engine::Prefs::GetInt(adkeys::kBannerBuildVersion, 0)) return;
     bannerType = type;
     bannerLocation = location;
     bannerWanted = true;
-    if (banner.circle.empty() && banner.re.empty()) BuildLists();
-    auto walk = std::make_shared<LoadWalk>(LoadWalk{.kind = Kind::Banner, .gen = ++bannerGen});
-    walk->inFallback = banner.circle.empty();
-    walk->index = walk->inFallback ? 0 : banner.index % banner.circle.size();
-    walk->budget = walk->inFallback ? banner.re.size() : banner.circle.size();
-    BannerStep(walk);
-}
-
-void AdsHelper::BannerStep(const std::shared_ptr<LoadWalk>& walk) {
-    if (walk->gen != bannerGen || !bannerWanted) return;
-    while (walk->budget == 0) {
-        if (walk->inFallback) return;  // no network has a banner
-        walk->inFallback = true;
-        walk->index = 0;
-        walk->budget = banner.re.size();
-    }
-    const std::vector<AdsBase*>& list = walk->inFallback ? banner.re : banner.circle;
-    AdsBase* a = list[walk->index];
-    walk->index = (walk->index + 1) % list.size();
-    --walk->budget;
-    engine::Weak<AdsHelper> self(this);
-    a->showBanner(bannerType, bannerLocation, [self, walk](AD_State s) {
-        AdsHelper* h = self.Get();
-        if (h && s == AD_LOAD_FAIL) h->BannerStep(walk);
-    });
+    ++bannerGen;
+    StartLoadWalk(AdKind::Banner, false);
 }
 
 void AdsHelper::hideBanner() {

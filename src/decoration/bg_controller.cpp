@@ -288,14 +288,14 @@ void BgController::WatchAdToUpgrade() {
     AdsHelper* ads = AdsHelper::Instance;
     if (!ads || !ads->isGift4Show(true)) return;
     engine::Weak<BgController> self(this);
-    const int started = ads->showGift([self](AD_State state) {
+    const GiftResult started = ads->showGift([self](AD_State state) {
         BgController* bg = self.Get();
         if (!bg || state != AD_REWARD_OK) return;
         bg->isWatch = true;
         economy::Apply(economy::Payout(economy::SavedValues::Store(), 1000, "bonus"));
         bg->ShowClaimControl();
     });
-    if (started == 0)
+    if (started == GiftResult::Started)
         AnalyticCommonParam::countGiftUpgrade(SaturatingAdd(AnalyticCommonParam::countGiftUpgrade(), 1));
 }
 

@@ -138,7 +138,7 @@ void ChestPanelController::WatchAdToGetMoreKeys() {
     FIRhelper::logEvent("watch_ad_to_get_key");
     if (!AdsHelper::Instance || !AdsHelper::Instance->isGift4Show(true)) return;
     engine::Weak<ChestPanelController> self(this);
-    const int started = AdsHelper::Instance->showGift([self](AD_State state) {
+    const GiftResult started = AdsHelper::Instance->showGift([self](AD_State state) {
         // A show that failed sends no close: the music stopped for it comes back all the same.
         if (state == AD_CLOSE || state == AD_SHOW_FAIL) {
             if (SoundManager::Instance) SoundManager::Instance->PlayMusic();
@@ -153,7 +153,7 @@ void ChestPanelController::WatchAdToGetMoreKeys() {
             room->DisplayCurrentKey();
         }
     });
-    if (started == 0) {
+    if (started == GiftResult::Started) {
         AnalyticCommonParam::countGiftGetMoreKey(
             SaturatingAdd(AnalyticCommonParam::countGiftGetMoreKey(), 1));
         if (SoundManager::Instance) SoundManager::Instance->StopAudio();

@@ -189,7 +189,7 @@ void BoardAssist::ClickUndo() {
     }
     engine::Weak<BoardAssist> self(this);
     const uint64_t level = level_;
-    const int shown = AdsHelper::Instance->showGift([self, level](AD_State state) {
+    const GiftResult shown = AdsHelper::Instance->showGift([self, level](AD_State state) {
         BoardAssist* a = self.Get();
         if (state == AD_REWARD_OK && a && a->level_ == level) {
             a->history_.Bought();
@@ -201,9 +201,9 @@ void BoardAssist::ClickUndo() {
         }
         MusicOnClose(state);
     });
-    if (shown != 0)
-        engine::Log::Info("BoardAssist: Undo refused: the video did not start (" + std::to_string(shown) +
-                          ")");
+    if (shown != GiftResult::Started)
+        engine::Log::Info("BoardAssist: Undo refused: the video did not start (" +
+                          std::to_string(ToInt(shown)) + ")");
 }
 
 void BoardAssist::DoUndo() {
@@ -245,7 +245,7 @@ void BoardAssist::ClickExtraTube() {
     }
     engine::Weak<BoardAssist> self(this);
     const uint64_t level = level_;
-    const int shown = AdsHelper::Instance->showGift([self, level](AD_State state) {
+    const GiftResult shown = AdsHelper::Instance->showGift([self, level](AD_State state) {
         BoardAssist* a = self.Get();
         if (state == AD_REWARD_OK && a && a->level_ == level && !a->extraUsed_) {
             if (std::string why = a->BoardStateForTube(); why.empty())
@@ -255,9 +255,9 @@ void BoardAssist::ClickExtraTube() {
         }
         MusicOnClose(state);
     });
-    if (shown != 0)
+    if (shown != GiftResult::Started)
         engine::Log::Info("BoardAssist: Extra tube refused: the video did not start (" +
-                          std::to_string(shown) + ")");
+                          std::to_string(ToInt(shown)) + ")");
 }
 
 std::string BoardAssist::BoardStateForTube() const {

@@ -150,7 +150,7 @@ TEST_F(FacadeFallbackOnly, RewardedShowsGoStraightToTheFallbackList) {
     ASSERT_TRUE(Until([&] { return ads->isGift4Show(false); }, 5.f))
         << "an empty rotation looks at the fallback";
     Heard heard;
-    ASSERT_EQ(ads->showGift(heard.cb()), 0);
+    ASSERT_EQ(ads->showGift(heard.cb()), decant::GiftResult::Started);
     ASSERT_TRUE(Until([&] { return heard.Count(AD_CLOSE) == 1; }, 3.f));
     EXPECT_EQ(heard.Count(AD_REWARD_OK), 1);
 }
@@ -182,10 +182,34 @@ TEST_F(FacadeNoFill, EveryNetworkTriedThenOneLoadFail) {
     EXPECT_EQ(full.states, (std::vector<AD_State>{AD_LOAD_FAIL}));
     EXPECT_EQ(gift.states, (std::vector<AD_State>{AD_LOAD_FAIL}));
     Heard shown;
-    EXPECT_EQ(ads->showGift(shown.cb()), -2);
+    EXPECT_EQ(ads->showGift(shown.cb()), decant::GiftResult::NoneReady);
     EXPECT_FALSE(ads->showFull(false, 5, true, shown.cb()));
     Seconds(1.f);
     EXPECT_TRUE(shown.states.empty());
+}
+
+// The stub network first: it refuses every load at once, so each walk goes on to the mediation one.
+class FacadeStubFirst : public Facade {
+    void Configure() override {
+        engine::Prefs::SetString("cf_step_full", "cir:4,3");
+        engine::Prefs::SetString("cf_step_gift", "cir:4,3");
+        engine::Prefs::SetString("cf_step_banner", "cir:4,3");
+    }
+};
+
+TEST_F(FacadeStubFirst, TheFirstNetworkFailsAndTheSecondFillsEveryFormat) {
+    Heard full, gift;
+    ads->loadFull4ThisTurn(false, 5, false, full.cb());
+    ads->loadGift4ThisTurn(gift.cb());
+    ads->showBanner(0, 0);
+    ASSERT_TRUE(Until([&] { return full.states.size() == 1 && ads->isGift4Show(false); }, 5.f));
+    EXPECT_EQ(full.states, (std::vector<AD_State>{AD_LOAD_OK})) << "the stub's refusal is not passed on";
+    EXPECT_TRUE(gift.states.empty()) << "a rewarded load hears no AD_LOAD_OK";
+    ASSERT_TRUE(Until([&] { return iron->dicBanner[0].isShowing; }, 5.f))
+        << "the banner of the second network";
+    Heard shown;
+    EXPECT_TRUE(ads->showFull(false, 5, true, shown.cb()));
+    EXPECT_EQ(ads->showGift(shown.cb()), decant::GiftResult::Started);
 }
 
 // The wall clock of one local day; restored after the test.
@@ -213,22 +237,22 @@ TEST_F(FacadeOneDay, TwoHundredRewardedVideosADayThenNoneUntilTheNextDay) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(GiftReady()) << "video " << i;
         Heard heard;
-        ASSERT_EQ(ads->showGift(heard.cb()), 0) << "video " << i;
+        ASSERT_EQ(ads->showGift(heard.cb()), decant::GiftResult::Started) << "video " << i;
         ASSERT_TRUE(Until([&] { return heard.Count(AD_CLOSE) == 1; }, 3.f));
         paid += heard.Count(AD_REWARD_OK);
     }
     EXPECT_EQ(paid, 200);
     EXPECT_EQ(ads->giftLeftToday(), 0);
     ASSERT_TRUE(GiftReady());
-    EXPECT_EQ(ads->showGift(nullptr), -1);
+    EXPECT_EQ(ads->showGift(nullptr), decant::GiftResult::NotAllowed);
     scene.reset();
     Build();
     ASSERT_TRUE(GiftReady());
-    EXPECT_EQ(ads->showGift(nullptr), -1) << "a new start on the same day";
+    EXPECT_EQ(ads->showGift(nullptr), decant::GiftResult::NotAllowed) << "a new start on the same day";
     EXPECT_EQ(decant::AnalyticCommonParam::dayReturn(), 0);
     NextDay();
     ASSERT_TRUE(GiftReady());
-    EXPECT_EQ(ads->showGift(nullptr), 0);
+    EXPECT_EQ(ads->showGift(nullptr), decant::GiftResult::Started);
     EXPECT_EQ(decant::AnalyticCommonParam::dayReturn(), 1);
     EXPECT_EQ(decant::AnalyticCommonParam::countShowAdsGift(), 201);
 }
@@ -275,7 +299,7 @@ TEST_F(Facade, NoInterstitialOverAnOpenRewardedCardAndTheRefusalIsNotCounted) {
     ASSERT_TRUE(FullReady());
     ASSERT_TRUE(GiftReady());
     Heard video, full;
-    ASSERT_EQ(ads->showGift(video.cb()), 0);
+    ASSERT_EQ(ads->showGift(video.cb()), decant::GiftResult::Started);
     ASSERT_TRUE(engine::AdStage::CurrentCard().open);
     const int before = engine::Prefs::GetInt("count_full_4_point", 0);
     EXPECT_FALSE(ads->showFull(false, 100, false, full.cb())) << "the rewarded card is on screen";

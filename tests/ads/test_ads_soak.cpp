@@ -108,7 +108,7 @@ TEST_F(AdSoak, TenThousandRequestsAllAnsweredOnTheMainThreadAndPaidOncePerWatche
                 << "cycle " << cycle;
         } else if (!full && ads->isGift4Show(true)) {
             r.kind = Request::GiftShow;
-            ASSERT_EQ(ads->showGift(Record(r)), 0) << "cycle " << cycle;
+            ASSERT_EQ(ads->showGift(Record(r)), decant::GiftResult::Started) << "cycle " << cycle;
             ASSERT_TRUE(RunUntil([&] { return Has(r, AD_CLOSE) || Has(r, AD_SHOW_FAIL); }))
                 << "cycle " << cycle;
         } else if (full) {
