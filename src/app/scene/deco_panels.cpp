@@ -414,6 +414,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     mode.grid.pages->nextBtn->AddListener([grid] { grid->moveRight(); });
     // One owner of which room screen shows.
     auto& rv = scene.CreateObject("RoomView").AddComponent<RoomView>();
+    refs.roomView = &rv;
     rv.home = out.homeView;
     rv.decorate = mode.mode;
     rv.decorateBack = &back.gameObject();

@@ -33,6 +33,7 @@ class BgController;
 class AdsHelper;
 class BoardAssist;
 class RulesCard;
+class RoomView;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -77,6 +78,7 @@ struct GameSceneRefs {
     BoardAssist* assist = nullptr;
     RulesCard* rulesCard = nullptr;
     AdsHelper* ads = nullptr;
+    RoomView* roomView = nullptr;  // which room screen shows
 };
 
 }  // namespace decant
