@@ -78,7 +78,6 @@ void ApiManager::Awake() {
     if (!TakeInstance()) {
         engine::Log::Warning("mysdk: a second ApiManager destroys its own object");
         scene().Destroy(gameObject());
-        return;
     }
 }
 
