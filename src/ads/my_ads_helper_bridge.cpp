@@ -7,16 +7,8 @@
 
 namespace decant {
 
-MyAdsHelperBridge::~MyAdsHelperBridge() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void MyAdsHelperBridge::Awake() {
-    if (Instance && Instance != this) {
-        scene().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance()) scene().Destroy(gameObject());
 }
 
 void MyAdsHelperBridge::showOpenAds(const std::string& description) {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
-class MyAdsHelperBridge : public engine::Behaviour {
+class MyAdsHelperBridge : public engine::SingleInstance<MyAdsHelperBridge> {
   public:
-    static inline MyAdsHelperBridge* Instance = nullptr;
-    ~MyAdsHelperBridge() override;
+    MyAdsHelperBridge() : SingleInstance(this, engine::Keep::First) {}
     void Awake() override;
     void showOpenAds(const std::string& description);
 };

@@ -47,8 +47,8 @@ struct ScriptRunner::Impl {
 
     // One frame of a `hint`: true while it still runs.
     bool StepHint() {
-        BoardAssist* assist = BoardAssist::Instance;
-        GameManager* gm = GameManager::Instance;
+        BoardAssist* assist = refs.assist;
+        GameManager* gm = refs.gameManager;
         HintFollow& h = *hint;
         // A pour and the solver take seconds, not minutes.
         if (++h.frames > 60 * 60 || !assist) {
@@ -83,8 +83,7 @@ struct ScriptRunner::Impl {
             return true;
         }
         // Until the pour it started has ended.
-        if (gm &&
-            (gm->isMove() || (!gm->IsWin() && LevelManager::Instance && LevelManager::Instance->selectTube)))
+        if (gm && (gm->isMove() || (!gm->IsWin() && refs.levelManager && refs.levelManager->selectTube)))
             return true;
         hint.reset();
         return false;
@@ -124,7 +123,7 @@ struct ScriptRunner::Impl {
         } else if (a.verb == "undo" || a.verb == "hint") {
             const bool undo = a.verb == "undo";
             ButtonTarget b = FindButton(scene, undo ? "Btn_Undo" : "Btn_Hint");
-            BoardAssist* assist = BoardAssist::Instance;
+            BoardAssist* assist = refs.assist;
             const std::string why = !assist ? std::string("no board")
                                     : undo  ? assist->UndoRefusal()
                                             : assist->HintRefusal();

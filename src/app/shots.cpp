@@ -132,8 +132,8 @@ void ShotScript::Prepare() {
     }
 }
 
-bool ShotScript::Pouring() const {
-    LevelManager* lm = LevelManager::Instance;
+bool ShotScript::Pouring(const GameSceneRefs& refs) {
+    LevelManager* lm = refs.levelManager;
     if (!lm || !lm->isMove()) return false;
     for (Tube* t : lm->tubes)
         if (t->fx && t->fx->isPlaying()) return true;
@@ -152,9 +152,9 @@ bool ShotScript::ChestsMidway(engine::Scene& scene) const {
     return shown >= 3;
 }
 
-bool ShotScript::TubeCompleted() const {
-    LevelManager* lm = LevelManager::Instance;
-    if (!lm || (GameManager::Instance && GameManager::Instance->IsWin())) return false;
+bool ShotScript::TubeCompleted(const GameSceneRefs& refs) {
+    LevelManager* lm = refs.levelManager;
+    if (!lm || (refs.gameManager && refs.gameManager->IsWin())) return false;
     for (Tube* t : lm->tubes)
         if (t->tick && t->tick->gameObject().activeInHierarchy()) return true;
     return false;
@@ -211,11 +211,11 @@ bool ShotScript::Step(engine::Scene& scene, GameSceneRefs& refs) {
     // win, pour, complete: the bot plays one level until the state shows.
     if (!bot_)
         bot_ = std::make_unique<Autoplay>(scene, refs, AutoplayOptions{.levels = 1, .classic = classic_});
-    if (name_ == "pour" && Pouring()) {
+    if (name_ == "pour" && Pouring(refs)) {
         settle_ = 20;  // into the stream, well before the source turns back
         return true;
     }
-    if (name_ == "complete" && TubeCompleted()) {
+    if (name_ == "complete" && TubeCompleted(refs)) {
         settle_ = 40;  // the tick's appear animation and the burst
         return true;
     }

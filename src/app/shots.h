@@ -40,8 +40,8 @@ class ShotScript {
     bool Failed() const { return failed_; }
 
   private:
-    bool Pouring() const;
-    bool TubeCompleted() const;
+    static bool Pouring(const GameSceneRefs& refs);
+    static bool TubeCompleted(const GameSceneRefs& refs);
     bool ChestsMidway(engine::Scene& scene) const;
 
     std::string name_;

@@ -78,12 +78,11 @@ Trace::Trace(engine::Scene& scene, GameSceneRefs& refs) : impl_(std::make_unique
                     [](int, std::string_view) { Line("money " + std::to_string(PrefsUtils::Money())); }};
     impl_->events = {FIRhelper::onEvent, [](std::string_view name) { Line("event " + std::string(name)); }};
     impl_->assist = {BoardAssist::onTrace, [](std::string_view line) { Line(line); }};
-    if (AdsHelper::Instance) {
-        impl_->adsHelper = AdsHelper::Instance;
-        impl_->ads =
-            AdsHelper::Instance->onAdState.connect([](std::string_view format, std::string_view state) {
-                Line("ad " + std::string(format) + " " + std::string(state));
-            });
+    if (refs.ads) {
+        impl_->adsHelper = refs.ads;
+        impl_->ads = refs.ads->onAdState.connect([](std::string_view format, std::string_view state) {
+            Line("ad " + std::string(format) + " " + std::string(state));
+        });
     }
     if (refs.canvas)
         for (const auto& panel : refs.canvas->Children()) impl_->shown[panel.get()] = false;
@@ -110,7 +109,7 @@ void Trace::AfterFrame() {
             it->second = now;
         }
     }
-    if (LevelManager* lm = LevelManager::Instance; lm && lm->LoadCount() != m.loads) {
+    if (LevelManager* lm = m.refs.levelManager; lm && lm->LoadCount() != m.loads) {
         m.loads = lm->LoadCount();
         const BoardChoice& board = lm->Choice();
         m.loaded = board.kind == BoardKind::Daily ? "daily " + board.date
@@ -120,10 +119,11 @@ void Trace::AfterFrame() {
         Line("load " + m.loaded);
         Line(lm->par > 0 ? "par " + std::to_string(lm->par) : std::string("par unknown"));
     }
-    const bool won = GameManager::Instance && GameManager::Instance->IsWin();
+    const GameManager* gm = m.refs.gameManager;
+    const bool won = gm && gm->IsWin();
     if (won && !m.won) {
         Line("win " + m.loaded);
-        const WinRecord& w = GameManager::Instance->lastWin;
+        const WinRecord& w = gm->lastWin;
         Line("stars " + std::to_string(w.stars) + " pours " + std::to_string(w.pours));
     }
     m.won = won;

@@ -2,6 +2,7 @@
 // The SDK's play counters for analytics reports, each stored under "analy_pr_" + its name.
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
@@ -13,14 +14,10 @@ namespace decant {
         engine::Prefs::SetInt("analy_pr_" #name, value);    \
     }
 
-class AnalyticCommonParam : public engine::Behaviour {
+class AnalyticCommonParam : public engine::SingleInstance<AnalyticCommonParam> {
   public:
-    // Replaced by each newly created copy.
-    static inline AnalyticCommonParam* Instance = nullptr;
-    AnalyticCommonParam() { Instance = this; }
-    ~AnalyticCommonParam() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    // Instance is replaced by each newly created copy.
+    AnalyticCommonParam() : SingleInstance(this) {}
 
     DECANT_ANALY_COUNTER(countShowAdsFull)
     DECANT_ANALY_COUNTER(countShowAdsGift)

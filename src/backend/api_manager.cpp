@@ -70,21 +70,15 @@ void ApiManager::ResetSettings() {
     timeoutSeconds = 15.0;
 }
 
-ApiManager::ApiManager() {
+ApiManager::ApiManager() : SingleInstance(this, engine::Keep::First) {
     isLoading = false;
 }
 
-ApiManager::~ApiManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ApiManager::Awake() {
-    if (Instance && Instance != this) {
+    if (!TakeInstance()) {
         engine::Log::Warning("mysdk: a second ApiManager destroys its own object");
         scene().Destroy(gameObject());
-        return;
     }
-    Instance = this;
 }
 
 void ApiManager::getRequest(const std::string& url, Result result) {

@@ -14,16 +14,15 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/single_instance.h"
 
 namespace decant {
 
 class BaseApi;
 
-class ApiManager : public engine::Behaviour {
+class ApiManager : public engine::SingleInstance<ApiManager> {
   public:
     using Result = std::function<void(bool ok, const std::string& text)>;
-
-    static inline ApiManager* Instance = nullptr;
 
     // URL settings. Log install, log event: baseCommonUrl + path; the others: baseAppUrl + path.
     static inline std::string baseCommonUrl;
@@ -52,7 +51,7 @@ class ApiManager : public engine::Behaviour {
     std::vector<BaseApi*> listApi;  // looked up by SingleTonApi before making an instance
 
     ApiManager();
-    ~ApiManager() override;
+    // A second copy destroys its own object; the first keeps the place.
     void Awake() override;
 
     void getRequest(const std::string& url, Result result);

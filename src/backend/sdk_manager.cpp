@@ -47,17 +47,12 @@ uint64_t StableHash(const std::string& s) {
 
 }  // namespace
 
-SDKManager::~SDKManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void SDKManager::Awake() {
-    if (Instance && Instance != this) {
+    if (!TakeInstance()) {
         engine::Log::Info("mysdk: a second SDKManager destroys itself");
         scene().Destroy(gameObject());
         return;
     }
-    Instance = this;
     globalCountPlay = engine::Prefs::GetInt("mem_gl_count_play", 0) + 1;
     engine::Prefs::SetInt("mem_gl_count_play", globalCountPlay);
 }

@@ -6,17 +6,17 @@
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
 
-class SDKManager : public engine::Behaviour {
+class SDKManager : public engine::SingleInstance<SDKManager> {
   public:
-    static inline SDKManager* Instance = nullptr;
     static inline int globalCountPlay = 0;  // the launch count
     bool isCoppyLauncherTemplate = true;
 
-    ~SDKManager() override;
+    SDKManager() : SingleInstance(this, engine::Keep::First) {}
     // Takes the single-instance place and counts the launch; a second copy destroys its object.
     void Awake() override;
 

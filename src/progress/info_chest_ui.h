@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/single_instance.h"
 #include "platform/ui.h"
 
 namespace decant {
@@ -12,13 +13,9 @@ namespace decant {
 class Character;
 struct ExpBarView;
 
-class InfoChestUI : public engine::Behaviour {
+class InfoChestUI : public engine::SingleInstance<InfoChestUI> {
   public:
-    static inline InfoChestUI* Instance = nullptr;
-    InfoChestUI() { Instance = this; }
-    ~InfoChestUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    InfoChestUI() : SingleInstance(this) {}
 
     engine::Button* nextButton = nullptr;
     engine::Label* exp = nullptr;

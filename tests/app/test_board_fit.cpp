@@ -36,8 +36,7 @@ TEST(BoardFit, FourteenTubesShowWholeBetweenTheTitleAndTheCommandsAtEverySize) {
         scene.input().QueuePointerDown(*p);
         scene.Tick();
         scene.input().QueuePointerUp(*p);
-        ASSERT_TRUE(
-            scene.TickUntil([] { return decant::LevelManager::Instance->tubes.size() == 14; }, 60 * 10));
+        ASSERT_TRUE(scene.TickUntil([&] { return refs.levelManager->tubes.size() == 14; }, 60 * 10));
         for (int i = 0; i < 90; ++i) scene.Tick();  // the tubes' entry
 
         const auto* title = scene.Find("LevelTitle")->GetComponent<engine::UIElement>();
@@ -47,7 +46,7 @@ TEST(BoardFit, FourteenTubesShowWholeBetweenTheTitleAndTheCommandsAtEverySize) {
             for (auto* e : scene.Find(b)->GetComponentsInChildren<engine::UIElement>())
                 bottom = std::max(bottom, e->Rect().max.y);
         engine::Camera* cam = engine::Camera::main();
-        const decant::LevelManager& lm = *decant::LevelManager::Instance;
+        const decant::LevelManager& lm = *refs.levelManager;
         const float tall = decant::assets::TubeHeight(decant::PrefsUtils::CurrentTubeId()) * 0.7f;
         for (size_t k = 0; k < lm.tubes.size(); ++k) {
             const glm::vec3 foot = lm.tubes[k]->transform().Position();

@@ -41,7 +41,7 @@ BotRun Play(bool fill) {
     decant::BuildGameScene(scene, refs);
     BotRun run;
     engine::ScopedConnection<std::string_view, std::string_view> starts(
-        decant::AdsHelper::Instance->onAdState, [&](std::string_view format, std::string_view state) {
+        refs.ads->onAdState, [&](std::string_view format, std::string_view state) {
             if (format == "full" && state == "start")
                 run.interstitials.push_back(engine::Time::clock().Now());
         });

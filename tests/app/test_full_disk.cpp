@@ -114,7 +114,7 @@ std::string PlayOnAFullDisk(const std::string& dir) {
     rlimit tight = lim;
     tight.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &tight);
-    decant::GameManager::Instance->OnWin();
+    refs.gameManager->OnWin();
     tick(1.f / 60.f);
     if (!shown()) return "a save that failed was not told on screen";
     auto* label = scene.Find("SaveWarning")->Child(0).Child(0).GetComponent<engine::Label>();

@@ -41,6 +41,7 @@ constexpr int kStartMoney = 8000;
 // The game as a player drives it, in the child.
 struct Player {
     engine::Scene& scene;
+    decant::GameSceneRefs& refs;
     bool Tick(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) scene.Tick(1.f / 60.f);
         return true;
@@ -63,14 +64,14 @@ struct Player {
         return o && o->activeInHierarchy();
     }
     bool Board() {
-        return Press("Btn_NewMode") && Until([] {
-                   return decant::LevelManager::Instance && !decant::LevelManager::Instance->tubes.empty() &&
-                          decant::GameManager::Instance && !decant::GameManager::Instance->IsWait();
+        return Press("Btn_NewMode") && Until([&] {
+                   return refs.levelManager && !refs.levelManager->tubes.empty() && refs.gameManager &&
+                          !refs.gameManager->IsWait();
                });
     }
     // The board reports the win; the win panel's Next opens the chest screen.
     bool WinAndNext() {
-        decant::GameManager::Instance->OnWin();
+        refs.gameManager->OnWin();
         return Press("Btn_Next") && Tick(1.2f);
     }
 };
@@ -168,7 +169,7 @@ int RunChild(const Scenario& s, const fs::path& dir, int killAfter) {
                 engine::Scene scene;
                 decant::GameSceneRefs refs;
                 decant::BuildGameScene(scene, refs);
-                Player p{scene};
+                Player p{scene, refs};
                 p.Tick(0.1f);
                 if (s.before(p)) {
                     counting = true;

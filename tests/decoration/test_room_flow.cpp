@@ -151,7 +151,7 @@ class RoomFlow : public roomtest::RoomTest {
     }
 
   protected:
-    decant::RoomView& View() { return *decant::RoomView::Instance; }
+    decant::RoomView& View() { return *refs.roomView; }
     bool TouchOn() { return refs.cameraObject->GetComponent<engine::TouchCamera>()->enabled(); }
     void Escape() {
         scene->input().QueueKeyDown(engine::Key::Escape);
@@ -214,7 +214,7 @@ TEST_F(GiftOffered, EscapeNeitherClosesTheGiftNorLeavesTheBoardUnderIt) {
     ASSERT_TRUE(Until([&] { return Btn("Btn_Skip").interactable; }, 3.f));
     ASSERT_TRUE(Press("Btn_Skip"));
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
-    EXPECT_EQ(decant::RoomView::Instance->state(), decant::RoomState::BuyPanel);
+    EXPECT_EQ(refs.roomView->state(), decant::RoomState::BuyPanel);
     EXPECT_FALSE(Obj("Ingame").activeSelf());
     scene->input().QueueKeyDown(engine::Key::Escape);
     Frames(1);

@@ -1,4 +1,5 @@
-// The single live instance: the newest one made is T::Instance, and only its own end clears it.
+// The single live instance: the newest one made is T::Instance (or, kept first, the live one), and
+// only its own end clears it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,10 @@ struct Controller : engine::SingleInstance<Controller> {
 struct Other : engine::SingleInstance<Other> {
     Other() : SingleInstance(this) {}
 };
+struct Survivor : engine::SingleInstance<Survivor> {
+    Survivor() : SingleInstance(this, engine::Keep::First) {}
+    bool Take() { return TakeInstance(); }
+};
 
 TEST(SingleInstance, TheNewestIsTheInstanceAndAnOlderOneGoingLeavesIt) {
     auto first = std::make_unique<Controller>();
@@ -26,6 +31,22 @@ TEST(SingleInstance, TheNewestIsTheInstanceAndAnOlderOneGoingLeavesIt) {
     second.reset();
     EXPECT_EQ(Controller::Instance, nullptr);
     EXPECT_EQ(Other::Instance, &other);
+}
+
+TEST(SingleInstance, KeptFirstANewerCopyWaitsUntilTheLiveOneGoes) {
+    auto first = std::make_unique<Survivor>();
+    auto second = std::make_unique<Survivor>();
+    EXPECT_EQ(Survivor::Instance, first.get());
+    EXPECT_TRUE(first->Take());
+    EXPECT_FALSE(second->Take());  // its Awake destroys its own object
+    EXPECT_EQ(Survivor::Instance, first.get());
+    second.reset();
+    EXPECT_EQ(Survivor::Instance, first.get());
+    auto third = std::make_unique<Survivor>();
+    first.reset();
+    EXPECT_EQ(Survivor::Instance, nullptr);  // nobody steps in on its own
+    EXPECT_TRUE(third->Take());              // the next Awake takes the free place
+    EXPECT_EQ(Survivor::Instance, third.get());
 }
 
 }  // namespace

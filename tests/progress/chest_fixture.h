@@ -16,7 +16,7 @@ namespace chesttest {
 
 class ChestScene : public shelltest::GameSceneTest {
   protected:
-    decant::GameManager& Gm() { return *decant::GameManager::Instance; }
+    decant::GameManager& Gm() { return *refs.gameManager; }
     void Enter(const char* button = "Btn_NewMode") {
         ASSERT_TRUE(Press(button));
         ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));

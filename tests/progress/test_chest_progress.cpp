@@ -119,7 +119,7 @@ TEST_P(GiftItems, TheNextAfterLevelsTwoAndThreeOffersTheGiftItems) {
     auto& panel = scene->CreateObject("TestDecoPanel");
     panel.SetActive(false);
     std::vector<int> offers;
-    auto& info = *decant::InfoChestUI::Instance;
+    auto& info = *refs.chestInfo;
     info.upgradeBGPanel = &panel;
     info.onFreeDeco = [&](int k) { offers.push_back(k); };
     ASSERT_TRUE(Press("Btn_ChestNext"));

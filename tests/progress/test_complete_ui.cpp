@@ -29,7 +29,7 @@ class WinPanel : public shelltest::GameSceneTest {
         ASSERT_TRUE(Until([&] { return Obj("WinPanel").activeSelf(); }, 5.f));
         Frames(1);
     }
-    decant::GameManager& Gm() { return *decant::GameManager::Instance; }
+    decant::GameManager& Gm() { return *refs.gameManager; }
     decant::CompleteUI& Panel() { return *refs.winPanel; }
     std::string LevelText() { return Panel().level->text; }
 };

@@ -316,7 +316,7 @@ TEST_F(KeyChests, MusicReturnsAfterAFailedMoreKeysVideo) {
     engine::Ads::UpdateLocalSettings(failing);
     Seconds(0.2f);
     ASSERT_TRUE(Press("Btn_GetMoreKeys"));
-    engine::AudioSource* music = decant::SoundManager::Instance->audioSource;
+    engine::AudioSource* music = refs.soundManager->audioSource;
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(Until([&] { return music->volume() > 0.f; }, 2.f))
         << "the music stays off after the failed show";

@@ -57,7 +57,7 @@ class Shop : public shelltest::GameSceneTest {
         ASSERT_TRUE(Press("Btn_ShopRandom"));
         ASSERT_TRUE(Until([&] { return !Ui().isWaitRandom; }, 20.f));
     }
-    decant::GameManager& Gm() { return *decant::GameManager::Instance; }
+    decant::GameManager& Gm() { return *refs.gameManager; }
     decant::ShopUI& Ui() { return *refs.shop; }
     engine::Button& Cell(int i) { return Btn("ShopCell_" + std::to_string(i)); }
     engine::GameObject& RandomChild(int i) { return Obj("Btn_ShopRandom").Child(i); }

@@ -38,7 +38,7 @@ class Assist : public GameTest {
         ASSERT_EQ(lm().tubes.size(), data.size());
         Frames(2);  // the judge's first answer
     }
-    BoardAssist& assist() { return *BoardAssist::Instance; }
+    BoardAssist& assist() { return *refs.assist; }
     // A press and a release at the button's screen point; false when no active button has it.
     bool Press(const std::string& name) {
         auto p = scene->ui().ButtonPoint(name);
@@ -268,7 +268,7 @@ class AssistWithVideos : public Assist {
 
   protected:
     bool VideoReady() {
-        return scene->TickUntil([] { return decant::AdsHelper::Instance->isGift4Show(true); }, 60 * 10);
+        return scene->TickUntil([&] { return refs.ads->isGift4Show(true); }, 60 * 10);
     }
 };
 

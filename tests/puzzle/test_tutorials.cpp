@@ -103,7 +103,7 @@ TEST_F(TutorialPlay, NewLevelTwoRunsItsFourScriptedPours) {
 
 TEST_F(TutorialPlay, HandStaysHiddenWhenTheCameraIsNotAtThePlayView) {
     Frames(1);
-    decant::cameraTransition::Instance->isPlay = false;
+    refs.transition->isPlay = false;
     PrefsUtils::checkmode(true);
     lm().LoadLevel(1);
     EXPECT_FALSE(lm().tutTap->activeSelf());

@@ -187,7 +187,7 @@ class GameBoardRender : public OffscreenRender {
         std::filesystem::remove_all(dataDir_, ec);
     }
     void EnterNewMode() {
-        auto* lm = decant::LevelManager::Instance;
+        auto* lm = refs.levelManager;
         ASSERT_NE(lm, nullptr);
         const uint64_t loads = lm->LoadCount();
         scene->TickUntil([&] { return scene->ui().ButtonPoint("Btn_NewMode").has_value(); }, 120);
@@ -203,8 +203,8 @@ class GameBoardRender : public OffscreenRender {
                 glm::vec3 now = refs.cameraObject->transform().Position();
                 bool still = glm::distance(now, last) < 1e-5f;
                 last = now;
-                return lm->LoadCount() != loads && !lm->tubes.empty() && decant::GameManager::Instance &&
-                       !decant::GameManager::Instance->IsWait() && still;
+                return lm->LoadCount() != loads && !lm->tubes.empty() && refs.gameManager &&
+                       !refs.gameManager->IsWait() && still;
             },
             60 * 10);
         ASSERT_TRUE(settled) << "the board did not open within ten simulated seconds";
@@ -226,7 +226,7 @@ TEST_F(GameBoardRender, EachTubeShowsItsBottomColourWhereTheCameraProjectsIt) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     int checked = 0;
-    const auto& tubes = decant::LevelManager::Instance->tubes;
+    const auto& tubes = refs.levelManager->tubes;
     for (size_t k = 0; k < tubes.size(); ++k) {
         decant::Tube* t = tubes[k];
         const int bottom = (*t->tubeColors)[0];
@@ -309,7 +309,7 @@ TEST_F(GameBoardRender, AfterARandomSkinUnlockAndClosingTheShopTheTubesDrawTheNe
     const float inner = decant::assets::TubeRadiusAt(kSkin, kY) - 0.06f;
     const float outer1 = decant::assets::TubeRadiusAt(1, kY);
     ASSERT_GT(inner - outer1, 0.06f);
-    const auto& tubes = decant::LevelManager::Instance->tubes;
+    const auto& tubes = refs.levelManager->tubes;
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     struct Point {
@@ -350,11 +350,11 @@ TEST_F(GameBoardRender, AfterARandomSkinUnlockAndClosingTheShopTheTubesDrawTheNe
     ASSERT_TRUE(shop->isWaitRandom);
     ASSERT_TRUE(scene->TickUntil([&] { return !shop->isWaitRandom; }, 60 * 10));
     ASSERT_EQ(decant::PrefsUtils::CurrentTubeId(), kSkin);
-    auto* lm = decant::LevelManager::Instance;
+    auto* lm = refs.levelManager;
     const uint64_t loads = lm->LoadCount();
     press("Btn_ShopClose");
     ASSERT_EQ(lm->LoadCount(), loads + 1);
-    ASSERT_TRUE(scene->TickUntil([&] { return !decant::GameManager::Instance->IsWait(); }, 60 * 10));
+    ASSERT_TRUE(scene->TickUntil([&] { return !refs.gameManager->IsWait(); }, 60 * 10));
     scene->TickUntil([] { return false; }, 60);  // the tubes finish their entry
     sides();
     ASSERT_EQ(points, before) << "the tubes moved with the skin";

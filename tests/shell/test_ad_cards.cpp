@@ -20,7 +20,7 @@ class AdCards : public shelltest::GameSceneTest {
     void Enter() {
         ASSERT_TRUE(Press("Btn_NewMode"));
         ASSERT_TRUE(Until([&] {
-            return !refs.levelManager->tubes.empty() && !decant::GameManager::Instance->IsWait() &&
+            return !refs.levelManager->tubes.empty() && !refs.gameManager->IsWait() &&
                    engine::AdStage::CurrentBanner().visible;
         }));
         Frames(1);  // the screens follow the strip on the next frame
@@ -43,7 +43,7 @@ TEST_F(AdCards, ARewardedCardPaysOnlyWhenClosedAfterItsCountdown) {
     EXPECT_FALSE(Obj("AdCard").activeInHierarchy());
 
     // The next video closed after two seconds pays nothing.
-    ASSERT_TRUE(Until([&] { return decant::AdsHelper::Instance->isGift4Show(true); }, 40.f));
+    ASSERT_TRUE(Until([&] { return refs.ads->isGift4Show(true); }, 40.f));
     Seconds(30.f);  // the least time between two videos
     ASSERT_TRUE(Press("Btn_Skip"));
     ASSERT_TRUE(Until([] { return engine::AdStage::CurrentCard().open; }, 1.f));

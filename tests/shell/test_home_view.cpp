@@ -42,7 +42,7 @@ TEST_F(HomeView, OpensOnTheRoomWithBothModeButtonsLabelled) {
     EXPECT_TRUE(Touch().enabled());
     EXPECT_EQ(refs.homeView->level[0]->text, std::to_string(PrefsUtils::CurrentLevel1()));
     EXPECT_EQ(refs.homeView->level[1]->text, std::to_string(PrefsUtils::CurrentLevel2()));
-    EXPECT_FALSE(decant::GameManager::Instance->isInGame());
+    EXPECT_FALSE(refs.gameManager->isInGame());
 }
 
 struct ModeCase {
@@ -75,7 +75,7 @@ TEST_P(ModeEntry, LoadsThatModesLevelOnlyWhenTheCameraArrives) {
     // The UI swaps at once; the board waits for the camera.
     EXPECT_FALSE(Obj("HomeView").activeSelf());
     EXPECT_TRUE(Obj("Ingame").activeSelf());
-    EXPECT_TRUE(decant::GameManager::Instance->isInGame());
+    EXPECT_TRUE(refs.gameManager->isInGame());
     // The pressed button is off at once, the other one and the room camera from the next frame.
     EXPECT_FALSE(Btn(c.button).interactable);
     Frames(1);
@@ -177,7 +177,7 @@ TEST_F(HomeView, BackReturnsToTheRoomAndReenablesTheButtonsAfterOneSecond) {
     EXPECT_TRUE(Obj("HomeView").activeSelf());
     EXPECT_FALSE(Obj("Ingame").activeSelf());
     EXPECT_FALSE(refs.board->activeSelf());
-    EXPECT_FALSE(decant::GameManager::Instance->isInGame());
+    EXPECT_FALSE(refs.gameManager->isInGame());
     EXPECT_FALSE(refs.transition->isPlay);
     Seconds(0.85f);
     EXPECT_FALSE(Btn("Btn_Classic").interactable);
@@ -211,7 +211,7 @@ TEST_F(HomeView, CameraAlreadyAtTheBoardLoadsWithoutAMove) {
 TEST_F(HomeView, BackWhileTheLevelIsWonOnlyClearsIsPlay) {
     ASSERT_TRUE(Press("Btn_Classic"));
     ASSERT_TRUE(Until([&] { return Loaded(); }));
-    decant::GameManager::Instance->IsWin(true);
+    refs.gameManager->IsWin(true);
     ASSERT_TRUE(Press("Btn_Back"));
     EXPECT_FALSE(refs.transition->isPlay);
     Seconds(2.f);

@@ -22,7 +22,7 @@ class PlayScreen : public shelltest::GameSceneTest {
         ASSERT_TRUE(Press(button));
         ASSERT_TRUE(Until([&] { return !refs.levelManager->tubes.empty() && !Gm().IsWait(); }));
     }
-    decant::GameManager& Gm() { return *decant::GameManager::Instance; }
+    decant::GameManager& Gm() { return *refs.gameManager; }
     engine::AudioSource& Music() { return *refs.soundManager->audioSource; }
     int MusicPlays() const {
         int n = 0;
@@ -117,9 +117,9 @@ TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {
     escape();
     EXPECT_FALSE(Obj("Menu").activeSelf());
     EXPECT_FALSE(Gm().IsWait());
-    EXPECT_TRUE(decant::cameraTransition::Instance->isPlay);
+    EXPECT_TRUE(refs.transition->isPlay);
     escape();
-    EXPECT_FALSE(decant::cameraTransition::Instance->isPlay);
+    EXPECT_FALSE(refs.transition->isPlay);
     Frames(90);
     EXPECT_TRUE(Obj("HomeView").activeSelf());
 }

@@ -125,6 +125,7 @@ void BuildAds(engine::Scene& scene, GameSceneRefs& refs) {
 
     auto& adsObj = scene.CreateObject("AdsHelper");
     auto& ads = adsObj.AddComponent<AdsHelper>();
+    refs.ads = &ads;
     auto& iron = adsObj.CreateChild("AdsIron").AddComponent<AdsIron>();
     iron.adsType = 3;
     iron.android_app_id = "decant-house-mediation";

@@ -34,6 +34,7 @@ void BuildAssist(engine::Scene& scene, GameSceneRefs& refs, ShellScreens& s) {
     if (!s.ingame || !refs.board) return;
     engine::GameObject& g = *s.ingame;
     auto& assist = refs.board->AddComponent<BoardAssist>();
+    refs.assist = &assist;
     // In the commands' bottom bar, before them: the bar spaces its children in their order.
     engine::GameObject* bar = g.Find("BottomBar");
     engine::GameObject& row = bar ? *bar : g;

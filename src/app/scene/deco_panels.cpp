@@ -58,10 +58,9 @@ class RoomButtonCaption : public engine::Behaviour {
 class PreviewTitle : public engine::Behaviour {
   public:
     engine::Label* title = nullptr;
+    BgController* decoration = nullptr;
     void Update() override {
-        if (title)
-            title->text =
-                BgController::Instance && BgController::Instance->full ? "All done!" : "Coming next";
+        if (title) title->text = decoration && decoration->full ? "All done!" : "Coming next";
     }
 };
 
@@ -338,6 +337,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
 
     // The preview panel: the next item, the way to decorate, the mark of a finished room.
     Modal pre = BuildModal(canvas, "DecoPreview", "Coming next", true);
+    if (auto* t = pre.card->GetComponent<PreviewTitle>()) t->decoration = bg;
     auto& previewSpawn = SpawnPoints(pre.area->gameObject(), "MeshSpawn_preview", 300.f);
     auto& up = SpriteButton(*pre.root, "Btn_PreviewUpgrade", {.offset = {0.f, -190.f}, .size = {280.f, 92.f}},
                             "button_orange");
@@ -413,6 +413,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     mode.grid.pages->nextBtn->AddListener([grid] { grid->moveRight(); });
     // One owner of which room screen shows.
     auto& rv = scene.CreateObject("RoomView").AddComponent<RoomView>();
+    refs.roomView = &rv;
     rv.home = out.homeView;
     rv.decorate = mode.mode;
     rv.decorateBack = &back.gameObject();

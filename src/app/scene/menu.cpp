@@ -5,7 +5,6 @@
 #include "app/scene/ui_kit.h"
 #include "shell/menu_stats.h"
 #include "shell/menu_ui.h"
-#include "shell/rules_card.h"
 
 namespace decant {
 using namespace uikit;
@@ -79,10 +78,7 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     menu.soundButton = &sound;
     menu.vibrateButton = &vibrate;
     menu.cam = refs.camera;
-    rules.AddListener([m = &menu] {
-        m->ClickClose();
-        if (RulesCard::Instance) RulesCard::Instance->Show(PrefsUtils::CurrentPlayMode());
-    });
+    s.rulesOpenButton = &rules;
     refs.menu = &menu;
     g.SetActive(false);
 }

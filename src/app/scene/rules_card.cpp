@@ -46,13 +46,14 @@ engine::GameObject& Picture(engine::GameObject& card, const char* name, bool cla
 }
 }  // namespace
 
-void BuildRulesCard(engine::GameObject&, GameSceneRefs&, ShellScreens& s) {
+void BuildRulesCard(engine::GameObject&, GameSceneRefs& refs, ShellScreens& s) {
     if (!s.ingame) return;
     auto& card =
         Panel(*s.ingame, "RulesCard", {.anchor = {0.5f, 0.f}, .offset = {0.f, 285.f}, .size = {500.f, 170.f}},
               {0.99f, 0.96f, 0.88f, 0.97f}, {1.f, 1.f, 0.97f, 0.97f}, 26.f);
     auto& g = card.gameObject();
     auto& rules = g.AddComponent<RulesCard>();
+    refs.rulesCard = &rules;
     rules.title =
         &Text(g, "RulesTitle",
               {.anchor = {0.f, 1.f}, .offset = {190.f, -26.f}, .size = {290.f, 36.f}, .pivot = {0.f, 0.5f}},

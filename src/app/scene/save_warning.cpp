@@ -22,7 +22,7 @@ void SaveWarning::Show() {
     ++showings_;
 }
 
-void BuildSaveWarning(engine::Scene& scene) {
+SaveWarning& BuildSaveWarning(engine::Scene& scene) {
     // A root of its own over the whole screen, as the loading screen is, so it draws over every
     // canvas; it takes no presses.
     auto& root = scene.CreateObject("SaveWarning");
@@ -34,8 +34,9 @@ void BuildSaveWarning(engine::Scene& scene) {
         Panel(root, "Strip", {.anchor = {0.5f, 1.f}, .offset = {0.f, -250.f}, .size = {640.f, 80.f}},
               {0.55f, 0.08f, 0.1f, 0.92f}, {0.72f, 0.14f, 0.16f, 0.92f}, 20.f);
     Text(strip.gameObject(), "Message", {.size = {620.f, 70.f}}, SaveWarning::kText, 25.f);
-    root.AddComponent<SaveWarning>();
+    auto& warning = root.AddComponent<SaveWarning>();
     root.SetActive(false);
+    return warning;
 }
 
 }  // namespace decant

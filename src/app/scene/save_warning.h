@@ -18,6 +18,6 @@ class SaveWarning : public engine::SingleInstance<SaveWarning> {
 };
 
 // The note's strip, hidden until the store reports a save it could not make.
-void BuildSaveWarning(engine::Scene& scene);
+SaveWarning& BuildSaveWarning(engine::Scene& scene);
 
 }  // namespace decant

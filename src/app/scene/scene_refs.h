@@ -30,6 +30,10 @@ class ShopUI;
 class InfoChestUI;
 class ChestPanelController;
 class BgController;
+class AdsHelper;
+class BoardAssist;
+class RulesCard;
+class RoomView;
 
 struct GameSceneRefs {
     // camera and session (camera + puzzle builders)
@@ -69,6 +73,12 @@ struct GameSceneRefs {
     engine::GameObject* markers = nullptr;   // marker i shows where item i goes
     engine::GameObject* baseDeco = nullptr;  // the chairs and the long chair
     engine::GameObject* decoNew = nullptr;   // close-up pose k looks at item k
+
+    // the board's aids and the ad facade (assist, rules card and ads builders)
+    BoardAssist* assist = nullptr;
+    RulesCard* rulesCard = nullptr;
+    AdsHelper* ads = nullptr;
+    RoomView* roomView = nullptr;  // which room screen shows
 };
 
 }  // namespace decant

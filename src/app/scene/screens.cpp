@@ -5,10 +5,12 @@
 #include "app/scene/ui_kit.h"
 #include "platform/camera.h"
 #include "puzzle/level_manager.h"
+#include "save/prefs_utils.h"
 #include "shell/back_key.h"
 #include "shell/camera_transition.h"
 #include "shell/menu_ui.h"
 #include "shell/rate_ui.h"
+#include "shell/rules_card.h"
 #include "shell/ui_manager.h"
 #include "shell/ui_scene_view_controller.h"
 
@@ -57,6 +59,11 @@ void BuildScreens(engine::Scene& scene, GameSceneRefs& refs) {
     ui.button = blocked;
     if (refs.menu) refs.menu->button = blocked;
     if (refs.rate && s.rateOpenButton) s.rateOpenButton->AddListener([r = refs.rate] { r->Show(); });
+    if (refs.menu && s.rulesOpenButton)
+        s.rulesOpenButton->AddListener([m = refs.menu, r = refs.rulesCard] {
+            m->ClickClose();
+            if (r) r->Show(PrefsUtils::CurrentPlayMode());
+        });
     auto& backKey = canvasObj.AddComponent<BackKey>();
     backKey.menu = refs.menu;
     backKey.rate = refs.rate;

@@ -27,7 +27,8 @@ struct ShellScreens {
     engine::Button* skipButton = nullptr;
     engine::Button* menuButton = nullptr;
     engine::Button* shopButton = nullptr;
-    engine::Button* rateOpenButton = nullptr;  // in the menu: opens the rating dialog
+    engine::Button* rateOpenButton = nullptr;   // in the menu: opens the rating dialog
+    engine::Button* rulesOpenButton = nullptr;  // in the menu: closes it and opens the rules card
 };
 
 void BuildHomeView(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s);

@@ -9,6 +9,7 @@
 #include "backend/game_helper.h"
 #include "decoration/bg_controller.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/signal.h"
 #include "progress/complete_ui.h"
 #include "progress/info_chest_ui.h"
@@ -31,90 +32,72 @@ class SceneConnections : public engine::Behaviour {
     std::vector<engine::ScopedConnection<>> held;
 };
 
-// Receivers are reached through their Instance at the time of the call: a slot that runs while
-// the scene is being torn down finds nothing and does nothing, as the direct calls did.
-void ShowWin() {
-    if (UIManager::Instance) UIManager::Instance->ShowWin();
+// A slot holds its receiver as the refs had it when the scene was wired and looks it up again each
+// time it runs: one that fires while the scene is torn down finds it gone and does nothing.
+template <class T, class F>
+auto On(T* receiver, F call) {
+    return [r = engine::Weak<T>(receiver), call](auto&&... args) {
+        if (T* t = r.Get()) call(*t, args...);
+    };
 }
-void SetLevelText() {
-    if (UIManager::Instance) UIManager::Instance->SetLevelText();
-}
-void LevelPlayable(bool playable) {
-    if (UIManager::Instance) UIManager::Instance->LevelPlayable(playable);
-}
-void ShowChestInfo() {
-    if (UIManager::Instance) UIManager::Instance->ShowChestInfo();
-}
-void ShowRate() {
-    if (UIManager::Instance) UIManager::Instance->ShowRate();
-}
-// The preview panel after a paid claim, with the next item's model in it.
-void ShowDecoPreview() {
-    if (cameraTransition::Instance) cameraTransition::Instance->Show_panel_deco_preview();
-    if (BgController::Instance) BgController::Instance->Show_preview_deco();
-}
-bool CameraAtBoard() {
-    return cameraTransition::Instance && cameraTransition::Instance->isPlay;
-}
-// The chest screen's gift item k: the decoration panel with its model (the play screen's offer).
-void OfferGiftItem(int k) {
-    if (UIManager::Instance) UIManager::Instance->GiveDecoItem(k);
-}
-void ShowAppOpenInterstitial() {
-    if (AdsHelper::Instance) AdsHelper::Instance->showFull(true, 99, false, nullptr);
-}
-void LoadAppOpenInterstitial() {
-    if (AdsHelper::Instance) AdsHelper::Instance->loadFull4ThisTurn(true, 99, false, nullptr);
-}
+
 // The level load's own test, so the level-advance rule never picks a file the load refuses.
 bool DevicePlayable(PrefsUtils::PlayMode mode, const std::string& path) {
     const rules::RuleSet rules{mode == PrefsUtils::PlayMode::New, PrefsUtils::Mode()};
     return ReadDeviceLevel(path, rules).level.has_value();
 }
 
-// The first level shown in a mode brings its rules card.
-void RulesOnFirstLevel(bool playable) {
-    if (playable && RulesCard::Instance) RulesCard::Instance->LevelShown();
-}
-
-void ShowSaveWarning() {
-    if (SaveWarning::Instance) SaveWarning::Instance->Show();
-}
-
 }  // namespace
 
 void WireSignals(engine::Scene& scene, GameSceneRefs& refs) {
     // puzzle -> shell
-    if (refs.gameManager) refs.gameManager->ShowWin.connect(ShowWin);
+    if (refs.gameManager)
+        refs.gameManager->ShowWin.connect(On(refs.uiManager, [](UIManager& ui) { ui.ShowWin(); }));
+    // Whether the camera stands at the board: no camera, no board.
+    auto cameraAtBoard = [t = engine::Weak<cameraTransition>(refs.transition)] {
+        const cameraTransition* c = t.Get();
+        return c && c->isPlay;
+    };
     if (refs.levelManager) {
-        refs.levelManager->SetLevelText.connect(SetLevelText);
-        refs.levelManager->LevelPlayable.connect(LevelPlayable);
-        refs.levelManager->isPlay = CameraAtBoard;
-        refs.levelManager->LevelPlayable.connect(RulesOnFirstLevel);
+        refs.levelManager->SetLevelText.connect(On(refs.uiManager, [](UIManager& ui) { ui.SetLevelText(); }));
+        refs.levelManager->LevelPlayable.connect(
+            On(refs.uiManager, [](UIManager& ui, bool playable) { ui.LevelPlayable(playable); }));
+        refs.levelManager->isPlay = cameraAtBoard;
+        // The first level shown in a mode brings its rules card.
+        refs.levelManager->LevelPlayable.connect(On(refs.rulesCard, [](RulesCard& card, bool playable) {
+            if (playable) card.LevelShown();
+        }));
     }
     // save -> puzzle
     LevelFiles::SetDeviceCheck(DevicePlayable);
     // progress -> shell
     if (refs.winPanel) {
-        refs.winPanel->ShowChestInfo.connect(ShowChestInfo);
-        refs.winPanel->ShowRate.connect(ShowRate);
+        refs.winPanel->ShowChestInfo.connect(On(refs.uiManager, [](UIManager& ui) { ui.ShowChestInfo(); }));
+        refs.winPanel->ShowRate.connect(On(refs.uiManager, [](UIManager& ui) { ui.ShowRate(); }));
     }
     if (refs.chestInfo) {
-        refs.chestInfo->isPlay = CameraAtBoard;
-        refs.chestInfo->onFreeDeco = OfferGiftItem;
+        refs.chestInfo->isPlay = cameraAtBoard;
+        // The chest screen's gift item k: the decoration panel with its model (the play screen's offer).
+        refs.chestInfo->onFreeDeco = On(refs.uiManager, [](UIManager& ui, int k) { ui.GiveDecoItem(k); });
     }
-    // decoration -> shell
-    if (refs.decoration) refs.decoration->Show_panel_deco_preview.connect(ShowDecoPreview);
+    // decoration -> shell: the preview panel after a paid claim, with the next item's model in it
+    if (refs.decoration)
+        refs.decoration->Show_panel_deco_preview.connect([t = engine::Weak<cameraTransition>(refs.transition),
+                                                          bg = engine::Weak<BgController>(refs.decoration)] {
+            if (cameraTransition* c = t.Get()) c->Show_panel_deco_preview();
+            if (BgController* b = bg.Get()) b->Show_preview_deco();
+        });
     // ads -> puzzle
-    if (AdsHelper::Instance)
-        AdsHelper::Instance->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });
+    if (refs.ads) refs.ads->showStartAds.connect([](bool v) { GameManager::showStartAds(v); });
     // backend -> ads, for as long as this scene lives
     auto& held = scene.CreateObject("SceneConnections").AddComponent<SceneConnections>().held;
-    held.emplace_back(GameHelper::showFull, ShowAppOpenInterstitial);
-    held.emplace_back(GameHelper::loadFull, LoadAppOpenInterstitial);
+    held.emplace_back(GameHelper::showFull,
+                      On(refs.ads, [](AdsHelper& ads) { ads.showFull(true, 99, false, nullptr); }));
+    held.emplace_back(GameHelper::loadFull,
+                      On(refs.ads, [](AdsHelper& ads) { ads.loadFull4ThisTurn(true, 99, false, nullptr); }));
     // platform -> app: saving stopped for lack of space
-    BuildSaveWarning(scene);
-    held.emplace_back(engine::Prefs::saveFailed, ShowSaveWarning);
+    SaveWarning& warning = BuildSaveWarning(scene);
+    held.emplace_back(engine::Prefs::saveFailed, On(&warning, [](SaveWarning& w) { w.Show(); }));
 }
 
 }  // namespace decant
