@@ -106,7 +106,7 @@ struct Autoplay::Impl {
         std::fflush(stdout);
     }
 
-    bool InputOpen() const { return BoardTakesTaps().open; }
+    bool InputOpen() const { return board.Gate().open; }
 
     bool Replan() {
         SolverOptions so;
@@ -158,7 +158,7 @@ struct Autoplay::Impl {
             source = plan[next].from;
             dest = plan[next].to;
         }
-        if (!finger.TapTube(source)) return Fail("tube off screen");
+        if (!finger.TapTube(board, source)) return Fail("tube off screen");
         phase = Phase::CheckLifted;
     }
 
@@ -180,7 +180,7 @@ struct Autoplay::Impl {
             }
         }
         // After this frame's release of the source.
-        if (!finger.TapTube(dest)) return Fail("tube off screen");
+        if (!finger.TapTube(board, dest)) return Fail("tube off screen");
         phase = Phase::CheckPour;
     }
 
@@ -355,7 +355,7 @@ struct Autoplay::Impl {
         return phase != Phase::Done || finger.Busy();
     }
 
-    BotAds ads{scene};
+    BotAds ads{scene, refs};
     BotChests chests{scene, refs};
     bool finishing = false;  // the last level's Next was pressed
     std::string coinsNote;   // " coins <c>" when a win panel reports its coins

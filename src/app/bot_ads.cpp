@@ -1,6 +1,7 @@
 #include "app/bot_ads.h"
 
 #include "ads/ads_helper.h"
+#include "app/scene/scene_refs.h"
 #include "app/ui_driver.h"
 #include "platform/ads_sdk.h"
 
@@ -19,6 +20,7 @@ constexpr int kSettleFrames = 40;
 
 struct BotAds::Impl {
     engine::Scene& scene;
+    const GameSceneRefs& refs;
     Finger finger;
     int cardFrames = 0;   // frames the current card has been open
     int lingered = 0;     // frames since its countdown ran out
@@ -27,7 +29,7 @@ struct BotAds::Impl {
     int settle = 0;
     int lastWin = -1;
 
-    explicit Impl(engine::Scene& s) : scene(s), finger(s) {}
+    Impl(engine::Scene& s, const GameSceneRefs& r) : scene(s), refs(r), finger(s) {}
 
     bool Press(const char* name) {
         ButtonTarget b = FindButton(scene, name);
@@ -65,7 +67,7 @@ struct BotAds::Impl {
         return releasing || finger.Busy();
     }
 
-    static bool GiftReady() { return AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true); }
+    bool GiftReady() const { return refs.ads && refs.ads->isGift4Show(true); }
 
     bool WatchOnWinPanel(int win) {
         if (waiting >= 0 || engine::AdStage::CurrentCard().open) return true;
@@ -77,7 +79,8 @@ struct BotAds::Impl {
     }
 };
 
-BotAds::BotAds(engine::Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+BotAds::BotAds(engine::Scene& scene, const GameSceneRefs& refs)
+    : impl_(std::make_unique<Impl>(scene, refs)) {}
 BotAds::~BotAds() = default;
 bool BotAds::Step() {
     return impl_->Step();

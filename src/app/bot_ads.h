@@ -8,9 +8,11 @@
 
 namespace decant {
 
+struct GameSceneRefs;
+
 class BotAds {
   public:
-    explicit BotAds(engine::Scene& scene);
+    BotAds(engine::Scene& scene, const GameSceneRefs& refs);
     ~BotAds();
     // Before each frame. True while an ad holds the screen (or a video the bot asked for has not
     // ended): the rest of the bot waits.

@@ -81,7 +81,7 @@ bool BotChests::Room(Finger& finger) {
     for (int i : opened_)
         if (ChestController* c = ChestAt(scene_, i); c && c->chest && c->chest->gameObject().activeSelf())
             return true;
-    if (!askedVideo_ && AdsHelper::Instance && AdsHelper::Instance->isGift4Show(true)) {
+    if (!askedVideo_ && refs_.ads && refs_.ads->isGift4Show(true)) {
         if (press("Btn_GetMoreKeys")) {
             askedVideo_ = true;
             return true;

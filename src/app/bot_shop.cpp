@@ -21,7 +21,7 @@ bool CanBuy(bool deco) {
 }  // namespace
 
 bool BotShop::BoardOpen() const {
-    return BoardTakesTaps().open && board_.TubeCount() > 0;
+    return board_.Gate().open && board_.TubeCount() > 0;
 }
 
 bool BotShop::Tap(const char* button) {

@@ -64,8 +64,9 @@ struct ScriptRunner::Impl {
                 hint.reset();
                 return false;
             }
-            auto p = TubeScreenPoint(shown->from);
-            auto q = TubeScreenPoint(shown->to);
+            const BoardView board(refs);
+            auto p = board.TubePoint(shown->from);
+            auto q = board.TubePoint(shown->to);
             if (!p || !q) {
                 Report(*h.action, PressCheck::Missing);
                 hint.reset();
@@ -99,8 +100,9 @@ struct ScriptRunner::Impl {
             finger.Tap({a.x, a.y});
             Report(a, PressCheck::Ok);
         } else if (a.verb == "tube") {
-            auto p = TubeScreenPoint(a.tube);
-            BoardGate gate = BoardTakesTaps();
+            const BoardView board(refs);
+            auto p = board.TubePoint(a.tube);
+            BoardGate gate = board.Gate();
             if (!p) {
                 Report(a, PressCheck::Missing);
             } else if (!gate.open) {

@@ -25,25 +25,6 @@ ButtonTarget FindButton(engine::Scene& scene, std::string_view objectName) {
     return {};
 }
 
-std::optional<glm::vec2> TubeScreenPoint(int i) {
-    LevelManager* lm = LevelManager::Instance;
-    engine::Camera* cam = engine::Camera::main();
-    if (!lm || !cam || i < 0 || i >= static_cast<int>(lm->tubes.size())) return std::nullopt;
-    // Aim at the middle of the glass, where the collider is sure to be.
-    glm::vec3 p = lm->tubes[i]->transform().TransformPoint({0.f, 1.f, 0.f});
-    glm::vec3 s = cam->WorldToScreenPoint(p);
-    if (s.z <= 0.f) return std::nullopt;
-    return glm::vec2(s.x, s.y);
-}
-
-BoardGate BoardTakesTaps() {
-    GameManager* gm = GameManager::Instance;
-    LevelManager* lm = LevelManager::Instance;
-    if (!gm || !lm) return {false, "no board in the scene"};
-    std::string why = gm->BoardRefusal();
-    return {why.empty(), std::move(why)};
-}
-
 BoardView::BoardView(const GameSceneRefs& refs) : lm_(refs.levelManager), gm_(refs.gameManager) {}
 
 int BoardView::TubeCount() const {
@@ -99,6 +80,22 @@ rules::RuleSet BoardView::Rules() const {
     return {PrefsUtils::checkmode(), PrefsUtils::Mode()};
 }
 
+std::optional<glm::vec2> BoardView::TubePoint(int i) const {
+    engine::Camera* cam = engine::Camera::main();
+    if (!lm_ || !cam || i < 0 || i >= TubeCount()) return std::nullopt;
+    // Aim at the middle of the glass, where the collider is sure to be.
+    glm::vec3 p = lm_->tubes[i]->transform().TransformPoint({0.f, 1.f, 0.f});
+    glm::vec3 s = cam->WorldToScreenPoint(p);
+    if (s.z <= 0.f) return std::nullopt;
+    return glm::vec2(s.x, s.y);
+}
+
+BoardGate BoardView::Gate() const {
+    if (!Present()) return {false, "no board in the scene"};
+    std::string why = gm_->BoardRefusal();
+    return {why.empty(), std::move(why)};
+}
+
 bool Finger::Press(std::string_view button) {
     auto p = scene_.ui().ButtonPoint(button);
     if (!p) return false;
@@ -106,8 +103,8 @@ bool Finger::Press(std::string_view button) {
     return true;
 }
 
-bool Finger::TapTube(int i) {
-    auto p = TubeScreenPoint(i);
+bool Finger::TapTube(const BoardView& board, int i) {
+    auto p = board.TubePoint(i);
     if (!p) return false;
     Tap(*p);
     return true;

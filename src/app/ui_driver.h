@@ -28,15 +28,11 @@ struct ButtonTarget {
 // interactable or something else takes a press at its point (a panel over it).
 ButtonTarget FindButton(engine::Scene& scene, std::string_view objectName);
 
-// The screen point of board tube i (the middle of its glass), if it is on screen.
-std::optional<glm::vec2> TubeScreenPoint(int i);
-
 // Whether the board takes a tap now, and if not, why (for the log and the script's "refused").
 struct BoardGate {
     bool open = false;
     std::string why;
 };
-BoardGate BoardTakesTaps();
 
 // What the bot may know of the board, read without touching it.
 class BoardView {
@@ -60,6 +56,9 @@ class BoardView {
     uint64_t Loads() const;
     // The pour and completion rules of the mode on the board.
     rules::RuleSet Rules() const;
+    // The screen point of tube i (the middle of its glass), if it is on screen.
+    std::optional<glm::vec2> TubePoint(int i) const;
+    BoardGate Gate() const;
 
   private:
     const LevelManager* lm_;
@@ -76,7 +75,7 @@ class Finger {
     // when it is not drawn.
     bool Press(std::string_view button);
     // Taps board tube i at its screen point; false when it is off screen.
-    bool TapTube(int i);
+    bool TapTube(const BoardView& board, int i);
     // Call once before each frame: releases last frame's press.
     void Step();
     bool Busy() const { return up_.has_value(); }

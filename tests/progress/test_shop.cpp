@@ -40,7 +40,7 @@ class Shop : public shelltest::GameSceneTest {
             R"("data":[{"_items":[0,0,0,0]},{"_items":[1,1,1,0]},{"_items":[1,0,0,0]}]})"));
         Enter();
         for (int tube : {2, 1}) {
-            auto p = decant::TubeScreenPoint(tube);
+            auto p = decant::BoardView(refs).TubePoint(tube);
             ASSERT_TRUE(p);
             scene->input().QueuePointerDown(*p);
             Frames(1);
