@@ -41,6 +41,13 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     engine::SpriteRenderer* requireBg = nullptr;
     engine::GameObject* tutTap = nullptr;
     Character* character = nullptr;
+
+    // The objects the scene builder makes for the board; without them tubes go on this object.
+    struct Parts {
+        engine::GameObject* board = nullptr;  // the playing tubes
+        engine::GameObject* quest = nullptr;  // the required tubes, shown under rule 0
+    };
+    void SetParts(const Parts& p);
     std::vector<engine::SpritePtr> TubeSprites;
     std::vector<engine::TexturePtr> TubeTexture;
     uint32_t layerMask = engine::kAllLayers;
@@ -117,6 +124,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     std::function<float()> pourCeiling;
 
   private:
+    Parts parts_;
     // What a pour's snapshot takes from the moment its source was lifted.
     int liftStep_ = 0;
     bool liftHand_ = false;

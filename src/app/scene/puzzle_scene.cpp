@@ -294,10 +294,10 @@ void BuildPuzzle(engine::Scene& scene, GameSceneRefs& refs) {
         lm.TubeTexture.push_back(assets::ColourTexture(c));
     }
     lm.layerMask = engine::LayerBit(kTubeLayer);
+    lm.SetParts({.board = &board, .quest = &quest});
     refs.levelManager = &lm;
     dress.levelManager = &lm;
     refs.board = &carrier;
-    (void)board;
 
     // The queue of customers behind the board.
     auto& queue = scene.CreateObject("CharacterState");

@@ -1,0 +1,53 @@
+#pragma once
+// Parts a scene builder hands a component by name: reordering a builder cannot hand it the wrong
+// object, and a part the builder left empty is named in the log once, when the parts are set,
+// instead of being skipped in silence each time it is used.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace engine {
+
+struct PartEntry {
+    std::string_view name;
+    const void* part;
+};
+
+inline constexpr std::string_view kMissingPartLog = "missing part: ";
+
+// One line per empty part ("missing part: BgController.icon"); true when every part is set.
+inline bool CheckParts(std::string_view component, std::initializer_list<PartEntry> parts) {
+    bool all = true;
+    for (const PartEntry& p : parts) {
+        if (p.part) continue;
+        all = false;
+        Log::Error(std::string(kMissingPartLog) + std::string(component) + "." + std::string(p.name) +
+                   " (the scene builder left it empty)");
+    }
+    return all;
+}
+
+// A list of like parts (the chests of a room): an empty list or an empty entry is named once and
+// the empty entries dropped, so the component can walk the list without checks.
+template <class T>
+bool CheckPartList(std::string_view component, std::string_view name, std::vector<T*>& list) {
+    const std::string what = std::string(component) + "." + std::string(name);
+    if (list.empty()) {
+        Log::Error(std::string(kMissingPartLog) + what + " (the scene builder gave none)");
+        return false;
+    }
+    bool all = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]) continue;
+        all = false;
+        Log::Error(std::string(kMissingPartLog) + what + "[" + std::to_string(i) +
+                   "] (the scene builder left it empty)");
+    }
+    std::erase(list, nullptr);
+    return all;
+}
+
+}  // namespace engine
