@@ -50,4 +50,25 @@ bool CheckPartList(std::string_view component, std::string_view name, std::vecto
     return all;
 }
 
+// Parts addressed by index (item i, marker i): one per slot. A wrong count or an empty slot is
+// named once; the slots stay where they are, so the component checks each before use.
+template <class T>
+bool CheckPartSlots(std::string_view component, std::string_view name, const std::vector<T*>& slots,
+                    size_t count) {
+    const std::string what = std::string(component) + "." + std::string(name);
+    if (slots.size() != count) {
+        Log::Error(std::string(kMissingPartLog) + what + " (the scene builder gave " +
+                   std::to_string(slots.size()) + " of " + std::to_string(count) + ")");
+        return false;
+    }
+    bool all = true;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i]) continue;
+        all = false;
+        Log::Error(std::string(kMissingPartLog) + what + "[" + std::to_string(i) +
+                   "] (the scene builder left it empty)");
+    }
+    return all;
+}
+
 }  // namespace engine

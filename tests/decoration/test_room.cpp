@@ -125,7 +125,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     EXPECT_FALSE(Obj("DecoMode").activeSelf()) << "the panel has no way out but its claim";
     // The markers of the items still to place show; the placed ones do not.
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Marker(i).activeSelf(), i >= 2) << i;
-    auto& spot = *decant::SetController::SpawnPoint(Obj("MeshSpawn"), 2);
+    auto& spot = *PanelSpots().points[2];
     EXPECT_EQ(spot.ChildCount(), 1) << "the bought item's model in the panel";
 
     ASSERT_TRUE(Press("Btn_Claim"));
@@ -261,9 +261,8 @@ TEST_F(GiftsAndFive, OutOfOrderPlacementPlacesThatItemTheMarkersGoAndThePreviewN
     ASSERT_TRUE(Until([&] { return Obj("DecoPreview").activeSelf(); }, 3.f));
     Frames(1);
     EXPECT_EQ(Obj("DecoPreview").Find("Card/ItemName")->GetComponent<engine::Label>()->text, "Bookshelf");
-    auto& spots = Obj("MeshSpawn_preview");
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(spots.Child(k).activeSelf(), k == 2) << k;
-    EXPECT_EQ(decant::SetController::SpawnPoint(spots, 2)->ChildCount(), 1);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(PanelSpots().previewSpots[k]->activeSelf(), k == 2) << k;
+    EXPECT_EQ(PanelSpots().previewPoints[2]->ChildCount(), 1);
 }
 
 TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
@@ -335,7 +334,7 @@ TEST_F(Gift, SkippingToLevelTwoOffersItemZeroForNothingAndReturnsToPlay) {
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
     EXPECT_EQ(PrefsUtils::Free(), 1);
     EXPECT_EQ(PrefsUtils::CurrenselectDeco(), 0);
-    EXPECT_EQ(decant::SetController::SpawnPoint(Obj("MeshSpawn"), 0)->ChildCount(), 1) << "the gift's model";
+    EXPECT_EQ(PanelSpots().points[0]->ChildCount(), 1) << "the gift's model";
     EXPECT_FALSE(refs.board->activeSelf()) << "the board hides behind the offer";
     const auto loads = refs.levelManager->LoadCount();
 
