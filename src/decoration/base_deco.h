@@ -24,7 +24,14 @@ class upgradeBaseDeco : public engine::Behaviour {
 class watertap : public engine::Behaviour {
   public:
     engine::GameObject* tap = nullptr;
+    struct Parts {
+        engine::GameObject* water = nullptr;  // the running water on the tap
+    };
+    void SetParts(const Parts& p);
     void OnEnable() override;
+
+  private:
+    Parts parts_;
 };
 
 }  // namespace decant

@@ -28,11 +28,16 @@ class ButtonAds : public engine::Behaviour {
 // Showing the object again does not start it again.
 class AdsLoading : public engine::Behaviour {
   public:
+    struct Parts {
+        engine::GameObject* spinner = nullptr;  // turns while the ad opens
+    };
+    void SetParts(const Parts& p);
     void Start() override;
     void Disable();
 
   private:
     engine::Routine Spin();
+    Parts parts_;
 };
 
 }  // namespace decant

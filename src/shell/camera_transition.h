@@ -32,7 +32,11 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     engine::GameObject* DecobacktoMain = nullptr;
     engine::GameObject* Deco = nullptr;
     engine::GameObject* Tube = nullptr;
-    engine::GameObject* DecoNew = nullptr;
+    engine::GameObject* DecoNew = nullptr;  // holds the close-up poses
+    struct Parts {
+        std::vector<engine::Transform*> closeUps;  // the close-up pose of item i
+    };
+    void SetParts(Parts p);
     std::vector<engine::GameObject*> DecoDisable;
     engine::GameObject* clasi = nullptr;
     engine::GameObject* newmod = nullptr;
@@ -64,6 +68,7 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     void CheckFreeDeco();
 
   private:
+    Parts parts_;
     engine::Routine CloseUp();
     engine::Routine BackToPlay();
     void SetTouchCamera(bool on);

@@ -234,14 +234,17 @@ TEST_F(Pieces, CoinsFlyToTheTargetOneAfterAnotherAndHide) {
     auto& root = scene.CreateObject("Fx");
     auto& target = scene.CreateObject("Target");
     target.transform().Position({2.f, 3.f, 0.f});
+    decant::MoneyFx::Parts coins;
     for (int i = 0; i < 3; ++i) {
         auto& c = root.CreateChild("Coin" + std::to_string(i));
         c.AddComponent<engine::Image>();
         c.transform().LocalPosition({-1.f, 0.f, 0.f});
         c.SetActive(false);
+        coins.coins.push_back(&c);
     }
     auto& fx = root.AddComponent<decant::MoneyFx>();
     fx.endPos = &target.transform();
+    fx.SetParts(std::move(coins));
     scene.AwakePending();
     fx.PlayFx();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(root.Child(i).activeSelf());
@@ -263,9 +266,14 @@ TEST_F(Pieces, ABurstScattersWithinTheRadiusAndAHiddenEffectStartsOver) {
     auto& root = scene.CreateObject("Fx");
     auto& target = scene.CreateObject("Target");
     target.transform().Position({0.f, 5.f, 0.f});
-    for (int i = 0; i < 6; ++i) root.CreateChild("Coin" + std::to_string(i)).SetActive(false);
+    decant::MoneyFx::Parts coins;
+    for (int i = 0; i < 6; ++i) {
+        coins.coins.push_back(&root.CreateChild("Coin" + std::to_string(i)));
+        coins.coins.back()->SetActive(false);
+    }
     auto& fx = root.AddComponent<decant::MoneyFx>();
     fx.endPos = &target.transform();
+    fx.SetParts(std::move(coins));
     scene.AwakePending();
     fx.PlayFx2();
     Frames(30);  // every coin has scattered, none flies yet (0.7 s pause)

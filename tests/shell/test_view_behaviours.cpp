@@ -125,11 +125,11 @@ TEST_F(ViewBehaviours, RotateTurnsOneDegreeAFrameAboutItsUpAxis) {
     EXPECT_NEAR(glm::degrees(glm::angle(turned)), 90.f, 0.05f);
 }
 
-TEST_F(ViewBehaviours, TheAdSpinnerTurnsItsSecondChildAndHidesOnceAfterThreeSeconds) {
+TEST_F(ViewBehaviours, TheAdSpinnerTurnsItsSpinnerAndHidesOnceAfterThreeSeconds) {
     auto& o = scene.CreateObject("AdsLoading");
     o.CreateChild("Ring");
     auto& spinner = o.CreateChild("Spinner");
-    o.AddComponent<decant::AdsLoading>();
+    o.AddComponent<decant::AdsLoading>().SetParts({.spinner = &spinner});
     Frames(18);  // one turn a frame, from the first
     glm::quat q = spinner.transform().LocalRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(q)), 90.f, 0.1f);

@@ -109,7 +109,7 @@ Spots SpawnPoints(engine::GameObject& area, const char* name, float size) {
 
 // ---- option grid ------------------------------------------------------------------------------
 
-// The option template: child 0 -> child 0 is the model holder, a little above the cell's middle
+// The option template: its "Frame/Holder" is the model holder, a little above the cell's middle
 // so that the poses' downward shifts centre floor pieces.
 engine::Template OptionTemplate() {
     return [](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
@@ -170,6 +170,11 @@ Grid BuildGrid(engine::GameObject& sheet) {
     g.options = &gridObj.AddComponent<spawnOption>();
     g.options->root = &root;
     g.options->origin = OptionTemplate();
+    std::vector<setidMesh*> cells;
+    for (engine::Button* b : g.cells) cells.push_back(b->gameObject().GetComponent<setidMesh>());
+    g.pages->SetParts({.cells = cells});
+    g.options->SetParts(
+        {.cells = cells, .holder = [](engine::GameObject& copy) { return copy.Find("Frame/Holder"); }});
     for (int k = 0; k < 16; ++k) g.options->mesh.push_back(PanelModelTemplate(k));
     return g;
 }
@@ -375,8 +380,9 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     dpc.deco_max = &max.gameObject();
 
     // ---- wiring ----
+    UIManager::Parts uiParts;
     for (int k = 0; k < 16 && refs.upgrade; ++k)
-        if (auto* sc = refs.upgrade->Child(k).GetComponent<SetController>()) {
+        if (auto* sc = uiParts.items.emplace_back(refs.upgrade->Child(k).GetComponent<SetController>())) {
             sc->MeshSpawn = spawn.root;
             sc->MeshSpawn_preview = previewSpawn.root;
             sc->SetParts(SetController::PanelParts{.points = spawn.points,
@@ -408,6 +414,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (refs.uiManager) {
         refs.uiManager->upgradeBGPanel = buy.root;
         refs.uiManager->Deco = refs.upgrade;
+        refs.uiManager->SetParts(std::move(uiParts));
     }
     if (bg && ct) {
         if (out.decoButton) out.decoButton->AddListener([ct] { ct->Decoshow(); });
