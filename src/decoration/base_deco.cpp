@@ -31,6 +31,7 @@ engine::Routine upgradeBaseDeco::RememberSwap() {
 }
 
 void watertap::SetParts(const Parts& p) {
+    PartsGiven();
     parts_ = p;
     engine::CheckParts("watertap", {{"water", p.water}});
 }

@@ -49,6 +49,7 @@ bool BgController::IsPlaced(int index) {
 }
 
 void BgController::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartSlots("BgController", "items", p.items, kItemCount);
     engine::CheckPartSlots("BgController", "markers", p.markers, kItemCount);
     engine::CheckPartSlots("BgController", "markerGlows", p.markerGlows, kItemCount);
@@ -56,6 +57,7 @@ void BgController::SetParts(Parts p) {
 }
 
 void BgController::SetParts(const DecorateParts& p) {
+    PartsGiven();
     decorate_ = p;
     engine::CheckParts("BgController", {{"icon", p.icon},
                                         {"iconMoney", p.iconMoney},

@@ -12,6 +12,7 @@
 #include "decoration/room_view.h"
 #include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/signal.h"
 #include "platform/single_instance.h"
@@ -21,7 +22,7 @@
 
 namespace decant {
 
-class BgController : public engine::SingleInstance<BgController> {
+class BgController : public engine::SingleInstance<BgController>, public engine::PartsUser {
   public:
     BgController() : SingleInstance(this) {}
 
@@ -55,6 +56,8 @@ class BgController : public engine::SingleInstance<BgController> {
         std::vector<engine::GameObject*> markerGlows;  // the visible part of each marker
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "BgController"; }
+    int PartsExpected() const override { return 2; }
     // The decorate mode's parts.
     struct DecorateParts {
         engine::GameObject* icon = nullptr;         // on the decorate button; it pulses

@@ -51,6 +51,7 @@ void setidMesh::Update() {
 // ---- dragGrid ---------------------------------------------------------------------------------
 
 void dragGrid::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartSlots("dragGrid", "cells", p.cells, 16);
     parts_ = std::move(p);
 }
@@ -142,6 +143,7 @@ const spawnOption::CellPose spawnOption::kPoses[16] = {
 };
 
 void spawnOption::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartSlots("spawnOption", "cells", p.cells, 16);
     engine::CheckParts("spawnOption", {{"holder", p.holder ? &p.holder : nullptr}});
     parts_ = std::move(p);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -23,7 +24,7 @@ class setidMesh : public engine::Behaviour {
     void Update() override;
 };
 
-class dragGrid : public engine::Behaviour {
+class dragGrid : public engine::Behaviour, public engine::PartsUser {
   public:
     static constexpr float kPageWidth = 580.f;
     engine::Button* nextBtn = nullptr;
@@ -43,13 +44,14 @@ class dragGrid : public engine::Behaviour {
         std::vector<setidMesh*> cells;  // cell i offers item i
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "dragGrid"; }
 
   private:
     setidMesh* Cell(int i) const;
     Parts parts_;
 };
 
-class spawnOption : public engine::Behaviour {
+class spawnOption : public engine::Behaviour, public engine::PartsUser {
   public:
     int id = 0;
     std::vector<engine::Template> mesh;
@@ -64,6 +66,7 @@ class spawnOption : public engine::Behaviour {
         std::function<engine::GameObject*(engine::GameObject& copy)> holder;
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "spawnOption"; }
 
     struct CellPose {
         float dx, dy, s, rx, ry, rz;

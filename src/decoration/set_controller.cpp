@@ -36,12 +36,14 @@ std::vector<engine::GameObject*> SetController::Anchors(engine::GameObject& slot
 }
 
 void SetController::SetParts(const Parts& p) {
+    PartsGiven();
     parts_ = p;
     rootFX = p.fx;
     engine::CheckParts("SetController", {{"placed", p.placed}, {"second", p.second}, {"fx", p.fx}});
 }
 
 void SetController::SetParts(PanelParts p) {
+    PartsGiven();
     // Only the first item names what is missing: all sixteen get the same spots.
     const bool report = id == 0;
     if (report) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/scene.h"
 
 namespace decant {
@@ -12,7 +13,7 @@ namespace decant {
 // Models shown inside UI panels go on this layer; only the panel camera draws it.
 inline constexpr int kUILayer = 5;
 
-class SetController : public engine::Behaviour {
+class SetController : public engine::Behaviour, public engine::PartsUser {
   public:
     int id = 0;
     // Derived from the two slots every frame; only ever set.
@@ -46,6 +47,8 @@ class SetController : public engine::Behaviour {
         engine::GameObject* fx = nullptr;      // the spawn effect's anchors; becomes `rootFX`
     };
     void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "SetController"; }
+    int PartsExpected() const override { return 2; }
     // The panels' model spots, one per item (shared by every item): the model holder of each spot
     // in the buy panel, and the spots and holders of the preview.
     struct PanelParts {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace engine {
 
@@ -17,6 +18,23 @@ struct PartEntry {
 };
 
 inline constexpr std::string_view kMissingPartLog = "missing part: ";
+
+// A component that takes parts from its scene builder. The builder's SetParts calls count; a
+// component built without them is named by ReportUnsetParts once the scene is built.
+class PartsUser {
+  public:
+    virtual ~PartsUser() = default;
+    virtual std::string_view PartsOwner() const = 0;
+    // How many SetParts calls the builder owes (one per Parts struct the component has).
+    virtual int PartsExpected() const { return 1; }
+    bool PartsComplete() const { return partsGiven_ >= PartsExpected(); }
+
+  protected:
+    void PartsGiven() { ++partsGiven_; }
+
+  private:
+    int partsGiven_ = 0;
+};
 
 // One line per empty part ("missing part: BgController.icon"); true when every part is set.
 inline bool CheckParts(std::string_view component, std::initializer_list<PartEntry> parts) {
@@ -69,6 +87,19 @@ bool CheckPartSlots(std::string_view component, std::string_view name, const std
                    "] (the scene builder left it empty)");
     }
     return all;
+}
+
+// Once a scene is built: one line for each component whose builder set none (or not all) of its
+// parts. Returns how many there were.
+inline int ReportUnsetParts(const Scene& scene) {
+    int n = 0;
+    for (PartsUser* u : scene.FindAll<PartsUser>(IncludeInactive::Yes)) {
+        if (u->PartsComplete()) continue;
+        ++n;
+        Log::Error(std::string(kMissingPartLog) + std::string(u->PartsOwner()) +
+                   " (its scene builder set no parts)");
+    }
+    return n;
 }
 
 }  // namespace engine

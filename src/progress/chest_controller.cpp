@@ -31,6 +31,7 @@ ChestPanelController* ChestController::Room() const {
 }
 
 void ChestController::SetParts(const Parts& p) {
+    PartsGiven();
     parts_ = p;
     OpenEffect = p.openEffect;
     chest = p.model ? &p.model->transform() : nullptr;

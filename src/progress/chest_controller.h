@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -14,7 +15,7 @@ namespace decant {
 
 class ChestPanelController;
 
-class ChestController : public engine::Behaviour {
+class ChestController : public engine::Behaviour, public engine::PartsUser {
   public:
     bool canOpen = false;
     float scaleTime = 0.4f;
@@ -39,6 +40,7 @@ class ChestController : public engine::Behaviour {
         engine::Image* itemPicture = nullptr;      // on the special item's panel
     };
     void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "ChestController"; }
     const Parts& parts() const { return parts_; }
 
     // The tap goes on the chest's own button, so a press in the first frame already counts.

@@ -30,6 +30,7 @@ int MarkerReward() {
 }  // namespace
 
 void ChestPanelController::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartList("ChestPanelController", "chests", p.chests);
     engine::CheckPartList("ChestPanelController", "keys", p.keys);
     parts_ = std::move(p);

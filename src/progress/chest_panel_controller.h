@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 
 namespace decant {
 
 class ChestController;
 
-class ChestPanelController : public engine::Behaviour {
+class ChestPanelController : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::GameObject* Canvas = nullptr;       // the room's screen
     engine::GameObject* keysDisplay = nullptr;  // holds the key icons
@@ -33,6 +34,7 @@ class ChestPanelController : public engine::Behaviour {
         std::vector<engine::GameObject*> keys;  // the key icons; the first goes first
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "ChestPanelController"; }
     const Parts& parts() const { return parts_; }
 
     // Each entry: keys back to three, chests hidden and shown one by one, markers drawn.

@@ -16,6 +16,7 @@ std::function<void()> HideWhenDone(engine::GameObject& coin) {
 }  // namespace
 
 void MoneyFx::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartList("MoneyFx", "coins", p.coins);
     parts_ = std::move(p);
 }

@@ -9,10 +9,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 
 namespace decant {
 
-class MoneyFx : public engine::Behaviour {
+class MoneyFx : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::Transform* endPos = nullptr;
     float moveTime = 0.35f;
@@ -24,6 +25,7 @@ class MoneyFx : public engine::Behaviour {
         std::vector<engine::GameObject*> coins;  // in flight order; they start where the first is
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "MoneyFx"; }
 
     void Awake() override;
     void Update() override;

@@ -45,6 +45,7 @@ void SetTab(engine::Button* tab, engine::Image* iconImage, bool open, const char
 }  // namespace
 
 void ShopUI::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartList("ShopUI", "randomFace", p.randomFace);
     engine::CheckParts("ShopUI", {{"tabDecoIcon", p.tabDecoIcon},
                                   {"tabTubeIcon", p.tabTubeIcon},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
 
@@ -13,7 +14,7 @@ namespace decant {
 
 class Pack;
 
-class ShopUI : public engine::Behaviour {
+class ShopUI : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::Button* btnBack = nullptr;
     // Each tab's hit area is off while it is the open tab.
@@ -41,6 +42,7 @@ class ShopUI : public engine::Behaviour {
         engine::GameObject* randomSoldOut = nullptr;  // the face once nothing is left to draw
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "ShopUI"; }
 
     static constexpr int kFreeCoins = 1000;
     // 3000 + 750 n, n the random unlocks bought so far on that tab.

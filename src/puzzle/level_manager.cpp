@@ -211,6 +211,7 @@ void LevelManager::ClearBoard() {
 }
 
 void LevelManager::SetParts(const Parts& p) {
+    PartsGiven();
     parts_ = p;
     engine::CheckParts("LevelManager", {{"board", p.board}, {"quest", p.quest}});
 }

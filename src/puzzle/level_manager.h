@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -32,7 +33,7 @@ struct Answer;
 }
 class Character;
 
-class LevelManager : public engine::SingleInstance<LevelManager> {
+class LevelManager : public engine::SingleInstance<LevelManager>, public engine::PartsUser {
   public:
     LevelManager() : SingleInstance(this) {}
 
@@ -48,6 +49,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
         engine::GameObject* quest = nullptr;  // the required tubes, shown under rule 0
     };
     void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "LevelManager"; }
     std::vector<engine::SpritePtr> TubeSprites;
     std::vector<engine::TexturePtr> TubeTexture;
     uint32_t layerMask = engine::kAllLayers;

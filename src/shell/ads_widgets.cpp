@@ -28,6 +28,7 @@ void ButtonAds::Update() {
 }
 
 void AdsLoading::SetParts(const Parts& p) {
+    PartsGiven();
     parts_ = p;
     engine::CheckParts("AdsLoading", {{"spinner", p.spinner}});
 }

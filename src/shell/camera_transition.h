@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
@@ -14,7 +15,7 @@ namespace decant {
 
 class Character;
 
-class cameraTransition : public engine::SingleInstance<cameraTransition> {
+class cameraTransition : public engine::SingleInstance<cameraTransition>, public engine::PartsUser {
   public:
     cameraTransition() : SingleInstance(this) {}
 
@@ -37,6 +38,7 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
         std::vector<engine::Transform*> closeUps;  // the close-up pose of item i
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "cameraTransition"; }
     std::vector<engine::GameObject*> DecoDisable;
     engine::GameObject* clasi = nullptr;
     engine::GameObject* newmod = nullptr;

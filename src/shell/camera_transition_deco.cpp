@@ -92,6 +92,7 @@ void cameraTransition::back_deco_view() {
 }
 
 void cameraTransition::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartSlots("cameraTransition", "closeUps", p.closeUps, economy::kItemCount);
     parts_ = std::move(p);
 }

@@ -166,6 +166,7 @@ void UIManager::FreeDeco() {
 }
 
 void UIManager::SetParts(Parts p) {
+    PartsGiven();
     engine::CheckPartSlots("UIManager", "items", p.items, economy::kItemCount);
     parts_ = std::move(p);
 }

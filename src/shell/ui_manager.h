@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
@@ -16,7 +17,7 @@ class ShopUI;
 class Character;
 class SetController;
 
-class UIManager : public engine::SingleInstance<UIManager> {
+class UIManager : public engine::SingleInstance<UIManager>, public engine::PartsUser {
   public:
     UIManager() : SingleInstance(this) {}
 
@@ -43,6 +44,7 @@ class UIManager : public engine::SingleInstance<UIManager> {
         std::vector<SetController*> items;  // the controller of item i
     };
     void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "UIManager"; }
     // Shown on the play screen when no playable level could be loaded, with the way back.
     engine::GameObject* noLevelMessage = nullptr;
 
