@@ -88,7 +88,7 @@ class LevelManager : public engine::SingleInstance<LevelManager>, public engine:
     void HideQuest();
     bool CheckWin(Tube* tube);
 
-    // Layout of board tube k of m (under child 0) and of required tube j of n (under child 1).
+    // Layout of board tube k of m (on the board) and of required tube j of n (on the quest panel).
     static glm::vec3 BoardPosition(int k, int m);
     static glm::vec3 RequirePosition(int j, int n);
     static float RequireBgHeight(int n);

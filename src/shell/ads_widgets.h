@@ -25,7 +25,7 @@ class ButtonAds : public engine::Behaviour {
     std::optional<bool> shownReady_;
 };
 
-// Hides its object 3 s after it first starts; until then turns child 1 by 5 degrees a frame.
+// Hides its object 3 s after it first starts; until then turns its spinner by 5 degrees a frame.
 // Showing the object again does not start it again.
 class AdsLoading : public engine::Behaviour, public engine::PartsUser {
   public:

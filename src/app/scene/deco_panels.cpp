@@ -312,7 +312,6 @@ Modal BuildModal(engine::GameObject& canvas, const char* name, const char* title
     auto& areaObj = m.root->CreateChild("ModelArea");
     m.area = &areaObj.AddComponent<engine::UIElement>();
     Apply(*m.area, {.offset = {0.f, 60.f}, .size = {300.f, 300.f}});
-    // Keep the order the controllers count on: dim, card, model area first.
     return m;
 }
 
