@@ -49,7 +49,7 @@ class RoomTest : public shelltest::GameSceneTest {
     bool Shown(const std::string& name) { return scene->ui().ButtonPoint(name).has_value(); }
     int RoomModels(int i) {
         int n = 0;
-        std::vector<engine::Transform*> stack{&Item(i).Child(0).Child(0).transform()};
+        std::vector<engine::Transform*> stack{&Item(i).Find("Slots/Placed")->transform()};
         while (!stack.empty()) {
             auto* t = stack.back();
             stack.pop_back();

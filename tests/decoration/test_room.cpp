@@ -94,7 +94,7 @@ TEST_F(Room, EachCellHoldsItsItemsModelOnTheUiLayer) {
     auto& models = Obj("Models");
     ASSERT_EQ(models.ChildCount(), 16);
     for (int k = 0; k < 16; ++k) {
-        auto& holder = models.Child(k).Child(0).Child(0);
+        auto& holder = *models.Child(k).Find("Frame/Holder");
         const auto& pose = decant::spawnOption::kPoses[k];
         EXPECT_FLOAT_EQ(holder.transform().LocalScale().x, pose.s) << k;
         ASSERT_EQ(holder.ChildCount(), 1) << k;
@@ -116,7 +116,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     OpenDecorate();
     ASSERT_EQ(PrefsUtils::CurrenselectDeco(), 2);
     EXPECT_TRUE(Bg().IconPulsing());
-    EXPECT_EQ(Obj("Btn_Decorate").Child(0).GetComponent<engine::Image>()->sprite, "bt_decorate");
+    EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate");
     EXPECT_FALSE(Obj("Btn_WatchAdUpgrade").activeSelf());
 
     ASSERT_TRUE(Press("Btn_Decorate"));
@@ -132,7 +132,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     EXPECT_EQ(PrefsUtils::LastDecoration(), 2);
     EXPECT_EQ(engine::Prefs::GetInt("unlocked_deco_2", -1), 2);
     EXPECT_TRUE(Item(2).activeSelf());
-    EXPECT_FALSE(Marker(2).Child(0).activeSelf());
+    EXPECT_FALSE(Marker(2).Find("Visible")->activeSelf());
     EXPECT_EQ(RoomModels(2), 0) << "the model comes after the spawn effect";
     Seconds(0.6f);
     EXPECT_EQ(RoomModels(2), 1);
@@ -144,7 +144,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     ASSERT_TRUE(Obj("DecoMode").activeSelf());
     EXPECT_EQ(PrefsUtils::CurrenselectDeco(), 3);
     EXPECT_FALSE(Bg().IconPulsing());
-    EXPECT_EQ(Obj("Btn_Decorate").Child(0).GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
+    EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
     EXPECT_TRUE(Shown("Btn_WatchAdUpgrade"));
     ASSERT_TRUE(Press("Btn_Decorate"));
     EXPECT_FALSE(Obj("BuyPanel").activeSelf());
@@ -251,7 +251,8 @@ TEST_F(GiftsAndFive, OutOfOrderPlacementPlacesThatItemTheMarkersGoAndThePreviewN
     ASSERT_TRUE(Press("Btn_GridNext"));
     ASSERT_TRUE(Press("Btn_Cell5"));
     ASSERT_TRUE(Press("Btn_Decorate"));
-    for (int i = 2; i < 16; ++i) EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
+    for (int i = 2; i < 16; ++i)
+        EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Find("Visible")->activeSelf()) << i;
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 1.f));
     ASSERT_TRUE(Press("Btn_Claim"));
     EXPECT_TRUE(BgController::IsPlaced(5));
@@ -312,9 +313,9 @@ TEST_F(GiftsAndFive, SetsGetARoomModelAtEveryAnchorAndSmallPiecesSmallEffects) {
     EXPECT_EQ(RoomModels(3), 3) << "three pictures: every child of the slot";
     EXPECT_EQ(RoomModels(9), 4) << "four chairs: every grandchild of the slot";
     EXPECT_EQ(RoomModels(12), 1);
-    auto& fx12 = Item(12).Child(1).Child(0).Child(0);
+    auto& fx12 = Item(12).Find("FX")->Child(0).Child(0);
     EXPECT_FLOAT_EQ(fx12.transform().LocalScale().x, 0.3f);
-    auto& fx9 = Item(9).Child(1).Child(0).Child(0);
+    auto& fx9 = Item(9).Find("FX")->Child(0).Child(0);
     EXPECT_FLOAT_EQ(fx9.transform().LocalScale().x, 1.f);
 }
 
