@@ -26,9 +26,9 @@ ChestController* ChestAt(engine::Scene& scene, int i) {
 
 // The decoration icon a revealed chest shows, or 0 for coins.
 int IconOf(ChestController* c) {
-    if (!c || !c->reward || c->reward->ChildCount() < 2) return 0;
-    auto* text = c->reward->Child(1).GetComponent<engine::Label>();
-    auto* image = c->reward->Child(0).GetComponent<engine::Image>();
+    if (!c) return 0;
+    engine::Label* text = c->parts().prizeText;
+    engine::Image* image = c->parts().prizeImage;
     if (!text || !image || text->text != "New") return 0;
     const std::string& s = image->sprite;
     return s.rfind("deco_", 0) == 0 ? std::stoi(s.substr(5)) : 0;

@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/scene/screens.h"
+#include "platform/parts.h"
 
 namespace decant {
 
@@ -12,6 +13,7 @@ void BuildGameScene(engine::Scene& scene, GameSceneRefs& refs) {
     BuildScreens(scene, refs);
     BuildAds(scene, refs);
     WireSignals(scene, refs);
+    engine::ReportUnsetParts(scene);
     scene.AwakePending();
 }
 

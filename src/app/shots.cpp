@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "decoration/bg_controller.h"
 #include "progress/chest_controller.h"
+#include "progress/chest_panel_controller.h"
 #include "puzzle/decorate.h"
 #include "puzzle/game_manager.h"
 #include "puzzle/level_manager.h"
@@ -144,11 +145,11 @@ bool ShotScript::ChestsMidway(engine::Scene& scene) const {
     // Two prizes shown and the third chest just revealed.
     engine::GameObject* room = scene.Find("ChestRoom");
     if (!room || !room->activeInHierarchy()) return false;
+    auto* panel = room->GetComponent<ChestPanelController>();
+    if (!panel) return false;
     int shown = 0;
-    for (int i = 0; i < room->ChildCount(); ++i) {
-        auto* c = room->Child(i).GetComponent<ChestController>();
-        if (c && c->reward && c->reward->activeSelf()) ++shown;
-    }
+    for (ChestController* c : panel->parts().chests)
+        if (c->reward && c->reward->activeSelf()) ++shown;
     return shown >= 3;
 }
 

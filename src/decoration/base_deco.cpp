@@ -1,5 +1,7 @@
 #include "decoration/base_deco.h"
 
+#include "platform/parts.h"
+
 #include "save/prefs_utils.h"
 
 namespace decant {
@@ -28,11 +30,14 @@ engine::Routine upgradeBaseDeco::RememberSwap() {
     PrefsUtils::IsLongChair(true);
 }
 
+void watertap::SetParts(const Parts& p) {
+    PartsGiven();
+    parts_ = p;
+    engine::CheckParts("watertap", {{"water", p.water}});
+}
+
 void watertap::OnEnable() {
-    if (!tap || tap->ChildCount() < 1) return;
-    if (gameObject().ChildCount() < 1) return;
-    auto& first = gameObject().Child(0);
-    if (first.ChildCount() > 1) first.Child(1).SetActive(true);
+    if (tap && parts_.water) parts_.water->SetActive(true);
 }
 
 }  // namespace decant

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 
 namespace decant {
@@ -21,10 +22,18 @@ class upgradeBaseDeco : public engine::Behaviour {
     engine::Routine RememberSwap();
 };
 
-class watertap : public engine::Behaviour {
+class watertap : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::GameObject* tap = nullptr;
+    struct Parts {
+        engine::GameObject* water = nullptr;  // the running water on the tap
+    };
+    void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "watertap"; }
     void OnEnable() override;
+
+  private:
+    Parts parts_;
 };
 
 }  // namespace decant

@@ -10,6 +10,7 @@
 #include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -18,8 +19,8 @@
 
 namespace decant {
 namespace {
-engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
-    return o && i >= 0 && i < o->ChildCount() ? &o->Child(i) : nullptr;
+engine::GameObject* At(const std::vector<engine::GameObject*>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
 }
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -51,12 +52,34 @@ int BgController::NextItem() {
     return dragGrid::FirstSelection([](int i) { return IsPlaced(i); });
 }
 
-engine::GameObject* BgController::Item(int index) const {
-    return ChildOrNull(Upgrade, index);
+void BgController::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartSlots("BgController", "items", p.items, kItemCount);
+    engine::CheckPartSlots("BgController", "markers", p.markers, kItemCount);
+    engine::CheckPartSlots("BgController", "markerGlows", p.markerGlows, kItemCount);
+    parts_ = std::move(p);
 }
 
-engine::GameObject* BgController::Icon() const {
-    return ChildOrNull(buttonUpgrade, 0);
+void BgController::SetParts(const DecorateParts& p) {
+    PartsGiven();
+    decorate_ = p;
+    engine::CheckParts("BgController", {{"icon", p.icon},
+                                        {"iconMoney", p.iconMoney},
+                                        {"iconBlocker", p.iconBlocker},
+                                        {"watchAd", p.watchAd},
+                                        {"claim", p.claim}});
+}
+
+engine::GameObject* BgController::Item(int index) const {
+    return At(parts_.items, index);
+}
+
+engine::GameObject* BgController::Marker(int index) const {
+    return At(parts_.markers, index);
+}
+
+engine::GameObject* BgController::MarkerGlow(int index) const {
+    return At(parts_.markerGlows, index);
 }
 
 void BgController::Awake() {
@@ -119,7 +142,7 @@ bool BgController::IconPulsing() const {
 }
 
 void BgController::ScaleIcon() {
-    engine::GameObject* icon = Icon();
+    engine::GameObject* icon = decorate_.icon;
     if (full) {
         // A finished room says so: no price, no pulse, nothing to press.
         if (IconPulsing()) scene().tweens().Kill(iconTween_);
@@ -133,7 +156,7 @@ void BgController::ScaleIcon() {
     if (UISceneView && UISceneView->activeSelf()) return;
     if (!icon) return;
     auto* iconImage = icon->GetComponent<engine::Image>();
-    auto* money = ChildOrNull(icon, 2) ? ChildOrNull(icon, 2)->GetComponent<engine::Image>() : nullptr;
+    engine::Image* money = decorate_.iconMoney;
     const bool shortOfMoney = PrefsUtils::Money() < PrefsUtils::CurrentPrice();
     if (shortOfMoney) {
         if (IconPulsing()) {
@@ -143,7 +166,7 @@ void BgController::ScaleIcon() {
         iconTween_ = 0;
         if (iconImage) iconImage->sprite = "bt_decorate_grey";
         if (money) money->sprite = "Money_grey";
-        Show(ChildOrNull(buttonUpgrade, 1), true);
+        Show(decorate_.watchAd, true);
         SetInteractable(buttonUpgrade, false);
     } else {
         if (!IconPulsing())
@@ -154,34 +177,34 @@ void BgController::ScaleIcon() {
                                                  .loopType = engine::LoopType::Yoyo});
         if (iconImage) iconImage->sprite = "bt_decorate";
         if (money) money->sprite = "Money";
-        Show(ChildOrNull(buttonUpgrade, 1), false);
+        Show(decorate_.watchAd, false);
         SetInteractable(buttonUpgrade, true);
     }
 }
 
 void BgController::DisableDecoClaimDone() {
     for (int i = 0; i < kItemCount; ++i) {
-        engine::GameObject* marker = ChildOrNull(mesh, i);
+        engine::GameObject* marker = Marker(i);
         if (!marker) continue;
         if (IsPlaced(i)) {
             marker->SetActive(false);
         } else {
             marker->SetActive(true);
-            Show(ChildOrNull(marker, 0), true);
+            Show(MarkerGlow(i), true);
         }
     }
 }
 
 void BgController::HideMarkers() {
-    for (int i = 0; i < kItemCount; ++i) Show(ChildOrNull(mesh, i), false);
+    for (int i = 0; i < kItemCount; ++i) Show(Marker(i), false);
 }
 
 void BgController::ShowClaimControl() {
-    Show(ChildOrNull(panel, 3), true);
+    Show(decorate_.claim, true);
 }
 
 void BgController::upGradeBG_click() {
-    engine::GameObject* blocker = ChildOrNull(Icon(), 3);
+    engine::GameObject* blocker = decorate_.iconBlocker;
     if (!IconPulsing() || (blocker && blocker->activeSelf())) return;
     if (!Upgrade) return;
     if (!economy::RoomFull(economy::SavedValues::Store())) {
@@ -256,7 +279,7 @@ void BgController::_ClaimLv1() {
     engine::StartCoroutine(*this, waitspawn(item));
     if (LevelManager::Instance && LevelManager::Instance->tutTap)
         LevelManager::Instance->tutTap->SetActive(false);
-    if (auto* marker = ChildOrNull(mesh, selected)) Show(ChildOrNull(marker, 0), false);
+    if (Marker(selected)) Show(MarkerGlow(selected), false);
     // The markers guided this purchase; left on they would glow for the rest of the session.
     HideMarkers();
 }

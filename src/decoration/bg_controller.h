@@ -12,6 +12,7 @@
 #include "decoration/room_view.h"
 #include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/signal.h"
 #include "platform/single_instance.h"
@@ -21,15 +22,13 @@
 
 namespace decant {
 
-class BgController : public engine::SingleInstance<BgController> {
+class BgController : public engine::SingleInstance<BgController>, public engine::PartsUser {
   public:
     BgController() : SingleInstance(this) {}
 
-    // The decorate button: child 0 the pulsing icon (its child 2 the money sprite, its child 3 a
-    // blocker); child 1 shows only while money is short.
-    engine::GameObject* buttonUpgrade = nullptr;
-    engine::GameObject* Upgrade = nullptr;     // parent of the sixteen items
-    engine::GameObject* buttonDeco = nullptr;  // opens decorate mode
+    engine::GameObject* buttonUpgrade = nullptr;  // the decorate button
+    engine::GameObject* Upgrade = nullptr;        // parent of the sixteen items
+    engine::GameObject* buttonDeco = nullptr;     // opens decorate mode
     engine::Camera* cam = nullptr;
     engine::GameObject* basedeco = nullptr;
     engine::Transform* view = nullptr;
@@ -38,17 +37,36 @@ class BgController : public engine::SingleInstance<BgController> {
     engine::GameObject* UISceneView = nullptr;
     engine::GameObject* panel_preview_Deco = nullptr;
     float speed = 1.f;
-    engine::GameObject* panel = nullptr;  // the buy panel; child 3 the claim control
+    engine::GameObject* panel = nullptr;  // the buy panel
     int currentUnlock = -1;
     engine::Label* TxtPrice = nullptr;
     bool full = false;
     bool isWatch = false;
     int currGround = -1, currentWall = -1, currentInTable = -1;
-    engine::GameObject* mesh = nullptr;  // the markers: child i marks item i, its child 0 shows
+    engine::GameObject* mesh = nullptr;  // parent of the markers
     engine::Transform* rootUpgrade = nullptr;
     std::vector<engine::GameObject*> lisGround, lisWall, lisIntable;
     // Shown in the decorate button's place once every item is placed (set in the scene).
     engine::GameObject* roomComplete = nullptr;
+
+    // The room's parts, one entry per item.
+    struct Parts {
+        std::vector<engine::GameObject*> items;        // under `Upgrade`
+        std::vector<engine::GameObject*> markers;      // under `mesh`: where item i goes
+        std::vector<engine::GameObject*> markerGlows;  // the visible part of each marker
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "BgController"; }
+    int PartsExpected() const override { return 2; }
+    // The decorate mode's parts.
+    struct DecorateParts {
+        engine::GameObject* icon = nullptr;         // on the decorate button; it pulses
+        engine::Image* iconMoney = nullptr;         // the coin on the icon
+        engine::GameObject* iconBlocker = nullptr;  // over the icon: presses do nothing
+        engine::GameObject* watchAd = nullptr;      // shows only while money is short
+        engine::GameObject* claim = nullptr;        // the buy panel's claim control
+    };
+    void SetParts(const DecorateParts& p);
 
     // Up to the camera (cameraTransition): reopen the preview panel after a paid claim.
     engine::Signal<> Show_panel_deco_preview;
@@ -92,9 +110,12 @@ class BgController : public engine::SingleInstance<BgController> {
     engine::Routine ReopenPreview(RoomView::Ticket ticket);
     void _ClaimLv1();
     engine::GameObject* Item(int index) const;
-    engine::GameObject* Icon() const;
+    engine::GameObject* Marker(int index) const;
+    engine::GameObject* MarkerGlow(int index) const;
     void ShowClaimControl();
 
+    Parts parts_;
+    DecorateParts decorate_;
     engine::TweenId iconTween_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "decoration/deco_preview_controller.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "save/economy.h"
 #include "save/prefs_utils.h"
 
@@ -49,8 +50,15 @@ void setidMesh::Update() {
 
 // ---- dragGrid ---------------------------------------------------------------------------------
 
+void dragGrid::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartSlots("dragGrid", "cells", p.cells, 16);
+    parts_ = std::move(p);
+}
+
 setidMesh* dragGrid::Cell(int i) const {
-    return i < gameObject().ChildCount() ? gameObject().Child(i).GetComponent<setidMesh>() : nullptr;
+    return i >= 0 && i < static_cast<int>(parts_.cells.size()) ? parts_.cells[static_cast<size_t>(i)]
+                                                               : nullptr;
 }
 
 void dragGrid::GridPosition(glm::vec3 p) {
@@ -134,6 +142,13 @@ const spawnOption::CellPose spawnOption::kPoses[16] = {
     {0, -13, 250, -90, 0, 0},
 };
 
+void spawnOption::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartSlots("spawnOption", "cells", p.cells, 16);
+    engine::CheckParts("spawnOption", {{"holder", p.holder ? &p.holder : nullptr}});
+    parts_ = std::move(p);
+}
+
 void spawnOption::Start() {
     for (id = 0; id < 16 && id < static_cast<int>(mesh.size()); ++id) {
         if (!root || !origin) {
@@ -141,16 +156,15 @@ void spawnOption::Start() {
             break;
         }
         auto& copy = scene().Instantiate(origin, root);
-        engine::GameObject* holder =
-            copy.ChildCount() > 0 && copy.Child(0).ChildCount() > 0 ? &copy.Child(0).Child(0) : nullptr;
+        engine::GameObject* holder = parts_.holder ? parts_.holder(copy) : nullptr;
         if (!holder) {
             engine::Log::Error("decoration: the option template has no model holder");
             continue;
         }
         if (mesh[static_cast<size_t>(id)])
             SetController::SetUILayer(scene().Instantiate(mesh[static_cast<size_t>(id)], holder));
-        if (id < gameObject().ChildCount())
-            if (auto* cell = gameObject().Child(id).GetComponent<setidMesh>()) cell->id = id;
+        if (id < static_cast<int>(parts_.cells.size()))
+            if (setidMesh* cell = parts_.cells[static_cast<size_t>(id)]) cell->id = id;
         const CellPose& c = kPoses[id];
         holder->transform().LocalPosition(holder->transform().LocalPosition() + glm::vec3(c.dx, c.dy, 0.f));
         holder->transform().LocalScale(glm::vec3(c.s));

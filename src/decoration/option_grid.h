@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -23,7 +24,7 @@ class setidMesh : public engine::Behaviour {
     void Update() override;
 };
 
-class dragGrid : public engine::Behaviour {
+class dragGrid : public engine::Behaviour, public engine::PartsUser {
   public:
     static constexpr float kPageWidth = 580.f;
     engine::Button* nextBtn = nullptr;
@@ -39,18 +40,33 @@ class dragGrid : public engine::Behaviour {
     // The grid's local position; mirrored into its UI offset so the cells follow.
     void GridPosition(glm::vec3 p);
 
+    struct Parts {
+        std::vector<setidMesh*> cells;  // cell i offers item i
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "dragGrid"; }
+
   private:
     setidMesh* Cell(int i) const;
+    Parts parts_;
 };
 
-class spawnOption : public engine::Behaviour {
+class spawnOption : public engine::Behaviour, public engine::PartsUser {
   public:
     int id = 0;
     std::vector<engine::Template> mesh;
     engine::GameObject* root = nullptr;
-    engine::Template origin;  // its child 0 -> child 0 holds the model
+    engine::Template origin;  // one copy per item
     engine::Label* txtPrice = nullptr;
     bool isInit = false;
+
+    struct Parts {
+        std::vector<setidMesh*> cells;  // cell i offers item i
+        // Where the model goes in a copy of `origin` (the template knows its own tree).
+        std::function<engine::GameObject*(engine::GameObject& copy)> holder;
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "spawnOption"; }
 
     struct CellPose {
         float dx, dy, s, rx, ry, rz;
@@ -61,6 +77,9 @@ class spawnOption : public engine::Behaviour {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+
+  private:
+    Parts parts_;
 };
 
 }  // namespace decant

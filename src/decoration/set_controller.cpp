@@ -1,17 +1,14 @@
 #include "decoration/set_controller.h"
 
+#include <algorithm>
+
 #include "decoration/bg_controller.h"
 #include "decoration/option_grid.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "save/prefs_utils.h"
 
 namespace decant {
-namespace {
-engine::GameObject* ChildOrNull(engine::GameObject* o, int i) {
-    return o && i >= 0 && i < o->ChildCount() ? &o->Child(i) : nullptr;
-}
-}  // namespace
-
 namespace {
 constexpr const char* kRoomModel = "RoomModel";
 
@@ -38,12 +35,23 @@ std::vector<engine::GameObject*> SetController::Anchors(engine::GameObject& slot
     return out;
 }
 
-engine::GameObject* SetController::SpawnPoint(engine::GameObject& container, int k) {
-    engine::GameObject* c = ChildOrNull(&container, k);
-    if (!c) return nullptr;
-    engine::GameObject* p = ChildOrNull(c, 0);
-    if (c->Tag() == "intable" || c->Tag() == "ground") p = ChildOrNull(p, 0);
-    return p;
+void SetController::SetParts(const Parts& p) {
+    PartsGiven();
+    parts_ = p;
+    rootFX = p.fx;
+    engine::CheckParts("SetController", {{"placed", p.placed}, {"second", p.second}, {"fx", p.fx}});
+}
+
+void SetController::SetParts(PanelParts p) {
+    PartsGiven();
+    // Only the first item names what is missing: all sixteen get the same spots.
+    const bool report = id == 0;
+    if (report) {
+        engine::CheckPartSlots("SetController", "points", p.points, BgController::kItemCount);
+        engine::CheckPartSlots("SetController", "previewSpots", p.previewSpots, BgController::kItemCount);
+        engine::CheckPartSlots("SetController", "previewPoints", p.previewPoints, BgController::kItemCount);
+    }
+    panel_ = std::move(p);
 }
 
 void SetController::SetUILayer(engine::GameObject& copy) {
@@ -55,17 +63,10 @@ void SetController::SetUILayer(engine::GameObject& copy) {
     }
 }
 
-engine::GameObject* SetController::PlacedSlot() const {
-    return ChildOrNull(ChildOrNull(&gameObject(), 0), 0);
-}
-engine::GameObject* SetController::SecondSlot() const {
-    return ChildOrNull(ChildOrNull(&gameObject(), 0), 1);
-}
-
 void SetController::showMesh() {
     if (PrefsUtils::LevelDecoration() != 1 || !MeshSpawn) return;
-    for (int k = 0; k < MeshSpawn->ChildCount(); ++k) {
-        engine::GameObject* point = SpawnPoint(*MeshSpawn, k);
+    for (int k = 0; k < static_cast<int>(panel_.points.size()); ++k) {
+        engine::GameObject* point = panel_.points[static_cast<size_t>(k)];
         if (!point) {
             engine::Log::Error("decoration: buy-panel spawn point " + std::to_string(k) + " is missing");
             continue;
@@ -86,9 +87,11 @@ void SetController::spawnCloneMeshLv1(int i, engine::GameObject& root) {
 void SetController::showMesh_preview() {
     if (!MeshSpawn_preview) return;
     const int next = dragGrid::FirstSelection([](int i) { return BgController::IsPlaced(i); });
-    for (int k = 0; k < MeshSpawn_preview->ChildCount(); ++k) {
-        MeshSpawn_preview->Child(k).SetActive(k == next);
-        engine::GameObject* point = SpawnPoint(*MeshSpawn_preview, k);
+    const size_t spots = std::min(panel_.previewSpots.size(), panel_.previewPoints.size());
+    for (int k = 0; k < static_cast<int>(spots); ++k) {
+        if (engine::GameObject* spot = panel_.previewSpots[static_cast<size_t>(k)])
+            spot->SetActive(k == next);
+        engine::GameObject* point = panel_.previewPoints[static_cast<size_t>(k)];
         if (!point || k != next || point->ChildCount() > 0) continue;
         spawnCloneMeshLv1_preview(k, *point);
     }
@@ -100,7 +103,6 @@ void SetController::spawnCloneMeshLv1_preview(int, engine::GameObject& root) {
 }
 
 void SetController::Spawn() {
-    rootFX = ChildOrNull(&gameObject(), 1);
     if (!rootFX || !Spawn_FX) return;
     if (rootFX->ChildCount() == 0) {
         scene().Instantiate(Spawn_FX, rootFX);
@@ -115,18 +117,18 @@ void SetController::Spawn() {
 
 void SetController::ShowDecoretion() {
     if (PrefsUtils::LevelDecoration() != 1) return;
-    engine::GameObject* placed = PlacedSlot();
+    engine::GameObject* placed = parts_.placed;
     if (!placed) {
         engine::Log::Error("decoration: item " + gameObject().Name() + " has no placed-model slot");
         return;
     }
     placed->SetActive(true);
-    if (auto* second = SecondSlot()) second->SetActive(false);
+    if (auto* second = parts_.second) second->SetActive(false);
     spawnUpgradeClone();
 }
 
 void SetController::spawnUpgradeClone() {
-    engine::GameObject* placed = PlacedSlot();
+    engine::GameObject* placed = parts_.placed;
     if (!placed || mesh.size() < 2 || !mesh[1]) return;
     for (engine::GameObject* anchor : Anchors(*placed)) {
         // A restart rebuilds the models; an anchor holds one room model at a time.
@@ -137,8 +139,8 @@ void SetController::spawnUpgradeClone() {
 }
 
 void SetController::Update() {
-    engine::GameObject* placed = PlacedSlot();
-    engine::GameObject* second = SecondSlot();
+    engine::GameObject* placed = parts_.placed;
+    engine::GameObject* second = parts_.second;
     if (!placed || !second) return;
     if (!placed->activeSelf() && second->activeSelf()) isUpgrade = true;
     if (placed->activeSelf() && !second->activeSelf()) isUnlock = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/scene.h"
 
 namespace decant {
@@ -12,7 +13,7 @@ namespace decant {
 // Models shown inside UI panels go on this layer; only the panel camera draws it.
 inline constexpr int kUILayer = 5;
 
-class SetController : public engine::Behaviour {
+class SetController : public engine::Behaviour, public engine::PartsUser {
   public:
     int id = 0;
     // Derived from the two slots every frame; only ever set.
@@ -39,17 +40,34 @@ class SetController : public engine::Behaviour {
 
     void Update() override;
 
+    // The item's own parts (made with it by the scene builder).
+    struct Parts {
+        engine::GameObject* placed = nullptr;  // the placed-model slot
+        engine::GameObject* second = nullptr;  // the other slot
+        engine::GameObject* fx = nullptr;      // the spawn effect's anchors; becomes `rootFX`
+    };
+    void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "SetController"; }
+    int PartsExpected() const override { return 2; }
+    // The panels' model spots, one per item (shared by every item): the model holder of each spot
+    // in the buy panel, and the spots and holders of the preview.
+    struct PanelParts {
+        std::vector<engine::GameObject*> points;
+        std::vector<engine::GameObject*> previewSpots;
+        std::vector<engine::GameObject*> previewPoints;
+    };
+    void SetParts(PanelParts p);
+    const PanelParts& panelParts() const { return panel_; }
+
     // Where the room models go: the slot itself when it has no children; every grandchild when its
     // first child has children; otherwise every child.
     static std::vector<engine::GameObject*> Anchors(engine::GameObject& slot);
-    // The spawn point of child k of a container: k -> 0 -> 0 for "intable" and "ground", else k -> 0.
-    static engine::GameObject* SpawnPoint(engine::GameObject& container, int k);
     // The copy, its children and grandchildren go on the UI layer.
     static void SetUILayer(engine::GameObject& copy);
 
   private:
-    engine::GameObject* PlacedSlot() const;
-    engine::GameObject* SecondSlot() const;
+    Parts parts_;
+    PanelParts panel_;
 };
 
 }  // namespace decant

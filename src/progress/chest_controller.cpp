@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -16,14 +17,6 @@
 namespace decant {
 namespace {
 
-engine::Image* ImageOf(engine::GameObject* o, int child) {
-    if (!o || o->ChildCount() <= child) return nullptr;
-    return o->Child(child).GetComponent<engine::Image>();
-}
-engine::Label* LabelOf(engine::GameObject* o, int child) {
-    if (!o || o->ChildCount() <= child) return nullptr;
-    return o->Child(child).GetComponent<engine::Label>();
-}
 void Place(engine::UIElement* e, glm::vec2 at, glm::vec2 size) {
     if (!e) return;
     e->offset = at;
@@ -37,6 +30,18 @@ ChestPanelController* ChestController::Room() const {
     return parent ? parent->GetComponent<ChestPanelController>() : nullptr;
 }
 
+void ChestController::SetParts(const Parts& p) {
+    PartsGiven();
+    parts_ = p;
+    OpenEffect = p.openEffect;
+    chest = p.model ? &p.model->transform() : nullptr;
+    engine::CheckParts("ChestController", {{"model", p.model},
+                                           {"openEffect", p.openEffect},
+                                           {"prizeImage", p.prizeImage},
+                                           {"prizeText", p.prizeText},
+                                           {"itemPicture", p.itemPicture}});
+}
+
 void ChestController::Awake() {
     if (auto* b = GetComponent<engine::Button>()) b->AddListener([this] { OnPointerClick(); });
 }
@@ -44,12 +49,8 @@ void ChestController::Awake() {
 void ChestController::OnEnable() {
     canOpen = false;
     if (item) item->SetActive(false);
-    if (gameObject().ChildCount() > 1) {
-        OpenEffect = &gameObject().Child(1);
-        OpenEffect->SetActive(true);
-    }
+    if (OpenEffect) OpenEffect->SetActive(true);
     anim = GetComponent<engine::Animator>();
-    if (gameObject().ChildCount() > 0) chest = &gameObject().Child(0).transform();
     if (anim) anim->Play("Rotate");
     if (!chest) return;
     // A visit that starts while the last entry's motion still runs starts from the layout's pose.
@@ -103,8 +104,8 @@ void ChestController::OnPointerClick() {
 }
 
 void ChestController::CoinPrize() {
-    engine::Image* image = ImageOf(reward, 0);
-    engine::Label* text = LabelOf(reward, 1);
+    engine::Image* image = parts_.prizeImage;
+    engine::Label* text = parts_.prizeText;
     if (image && !sprites.empty()) image->sprite = sprites[0];
     Place(image, {0.f, 27.f}, {100.f, 100.f});
     coinReward = engine::Random::Range(20, 50);
@@ -117,8 +118,8 @@ void ChestController::CoinPrize() {
 }
 
 void ChestController::DecoPrize(int d) {
-    engine::Image* image = ImageOf(reward, 0);
-    engine::Label* text = LabelOf(reward, 1);
+    engine::Image* image = parts_.prizeImage;
+    engine::Label* text = parts_.prizeText;
     const size_t at = static_cast<size_t>(d + 6);
     if (image && at < sprites.size()) image->sprite = sprites[at];
     Place(image, {0.f, 20.f}, {110.f, 110.f});
@@ -150,7 +151,7 @@ void ChestController::RandomItem() {
 void ChestController::OpenReward() {
     if (chest) chest->gameObject().SetActive(false);
     if (!itemName.empty() && item) {
-        if (engine::Image* image = ImageOf(item, 0)) image->sprite = "Images/IconOutfit/" + itemName;
+        if (engine::Image* image = parts_.itemPicture) image->sprite = "Images/IconOutfit/" + itemName;
         item->SetActive(true);
     }
     if (coinReward != 0) {

@@ -4,6 +4,7 @@
 #include "backend/analytic_common_param.h"
 #include "backend/fir_helper.h"
 #include "backend/player_prefs_util.h"
+#include "platform/parts.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "progress/chest_controller.h"
@@ -28,13 +29,19 @@ int MarkerReward() {
 
 }  // namespace
 
+void ChestPanelController::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartList("ChestPanelController", "chests", p.chests);
+    engine::CheckPartList("ChestPanelController", "keys", p.keys);
+    parts_ = std::move(p);
+}
+
 void ChestPanelController::OnEnable() {
     if (GameManager::Instance) GameManager::Instance->IsWait(true);
     // The full bar that earned this room starts again now that the room is open.
     economy::Apply(economy::ExpSpent(economy::SavedValues::Store()));
     watchAdsCount = 0;
-    engine::GameObject& room = gameObject();
-    for (int i = 0; i < room.ChildCount(); ++i) room.Child(i).SetActive(false);
+    for (ChestController* c : parts_.chests) c->gameObject().SetActive(false);
 
     itemPosition = -1;
     time = 0.1f;
@@ -44,28 +51,28 @@ void ChestPanelController::OnEnable() {
     SetActive(keysDisplay, true);
     SetActive(continueButton, false);
     SetActive(skipButton, false);
-    currentChest = room.ChildCount();
+    const int count = static_cast<int>(parts_.chests.size());
+    currentChest = count;
     itemPosition = engine::Random::Range(0, 9);
 
-    for (int i = 0; i < room.ChildCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         engine::StartCoroutine(*this, ShowChest(i, time));
         time += 0.08f;
         if (i == itemPosition) continue;
-        if (auto* c = room.Child(i).GetComponent<ChestController>()) {
+        ChestController* c = parts_.chests[i];
+        c->coinReward = MarkerReward();
+        c->itemName.clear();
+    }
+    if (itemPosition < count) {
+        ChestController* c = parts_.chests[itemPosition];
+        if (!itemReward.empty()) {
+            c->coinReward = 0;
+            c->itemName = itemReward;
+        } else {
             c->coinReward = MarkerReward();
             c->itemName.clear();
         }
     }
-    if (itemPosition < room.ChildCount())
-        if (auto* c = room.Child(itemPosition).GetComponent<ChestController>()) {
-            if (!itemReward.empty()) {
-                c->coinReward = 0;
-                c->itemName = itemReward;
-            } else {
-                c->coinReward = MarkerReward();
-                c->itemName.clear();
-            }
-        }
 
     currentkey = 3;
     DisplayCurrentKey();
@@ -73,12 +80,12 @@ void ChestPanelController::OnEnable() {
 
 engine::Routine ChestPanelController::ShowChest(int i, float delay) {
     co_await engine::Wait(delay);
-    if (i < gameObject().ChildCount()) gameObject().Child(i).SetActive(true);
+    if (i < static_cast<int>(parts_.chests.size())) parts_.chests[i]->gameObject().SetActive(true);
 }
 
 void ChestPanelController::DisplayCurrentKey() {
     auto key = [this](int i, bool on) {
-        if (keysDisplay && i < keysDisplay->ChildCount()) keysDisplay->Child(i).SetActive(on);
+        if (i < static_cast<int>(parts_.keys.size())) parts_.keys[i]->SetActive(on);
     };
     switch (currentkey) {
         case 3:
@@ -92,8 +99,7 @@ void ChestPanelController::DisplayCurrentKey() {
             break;
         default:
             if (watchAdsCount == 1) SetActive(getMoreKeysButton, false);
-            if (keysDisplay)
-                for (int i = 0; i < keysDisplay->ChildCount(); ++i) keysDisplay->Child(i).SetActive(false);
+            for (engine::GameObject* k : parts_.keys) k->SetActive(false);
             wait();
             break;
     }

@@ -1,17 +1,21 @@
 #pragma once
 // The key-chest room: three keys (three more for a rewarded video) open chests of a grid, then
-// continue goes on to the level. The room's children are its chests (ChestController).
+// continue goes on to the level.
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 
 namespace decant {
 
-class ChestPanelController : public engine::Behaviour {
+class ChestController;
+
+class ChestPanelController : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::GameObject* Canvas = nullptr;       // the room's screen
-    engine::GameObject* keysDisplay = nullptr;  // children 0, 1, 2: the key icons
+    engine::GameObject* keysDisplay = nullptr;  // holds the key icons
     engine::GameObject* skipButton = nullptr;
     engine::GameObject* getMoreKeysButton = nullptr;
     engine::GameObject* continueButton = nullptr;
@@ -25,6 +29,14 @@ class ChestPanelController : public engine::Behaviour {
     // The play screen's in-game controls, shown again on continue.
     engine::GameObject* ingameUI = nullptr;
 
+    struct Parts {
+        std::vector<ChestController*> chests;   // in layout order
+        std::vector<engine::GameObject*> keys;  // the key icons; the first goes first
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "ChestPanelController"; }
+    const Parts& parts() const { return parts_; }
+
     // Each entry: keys back to three, chests hidden and shown one by one, markers drawn.
     void OnEnable() override;
 
@@ -36,6 +48,7 @@ class ChestPanelController : public engine::Behaviour {
     void DisplayCurrentKey();
 
   private:
+    Parts parts_;
     engine::Routine ShowChest(int i, float delay);
     engine::Routine ContinueLater();
     engine::Routine ChoicesAfterPrize();

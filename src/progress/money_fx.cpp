@@ -1,5 +1,6 @@
 #include "progress/money_fx.h"
 
+#include "platform/parts.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -14,8 +15,14 @@ std::function<void()> HideWhenDone(engine::GameObject& coin) {
 }
 }  // namespace
 
+void MoneyFx::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartList("MoneyFx", "coins", p.coins);
+    parts_ = std::move(p);
+}
+
 void MoneyFx::Awake() {
-    if (gameObject().ChildCount() > 0) firstPos = gameObject().Child(0).transform().LocalPosition();
+    if (!parts_.coins.empty()) firstPos = parts_.coins.front()->transform().LocalPosition();
 }
 
 void MoneyFx::Update() {
@@ -23,19 +30,19 @@ void MoneyFx::Update() {
 }
 
 void MoneyFx::Follow() {
-    for (const auto& child : gameObject().Children())
-        if (auto* e = child->GetComponent<engine::UIElement>())
-            e->offset = glm::vec2(child->transform().LocalPosition()) * unitPixels;
+    for (engine::GameObject* coin : parts_.coins)
+        if (auto* e = coin->GetComponent<engine::UIElement>())
+            e->offset = glm::vec2(coin->transform().LocalPosition()) * unitPixels;
 }
 
 void MoneyFx::OnDisable() {
     // An interrupted burst starts over from the start position next time.
-    for (const auto& child : gameObject().Children()) scene().tweens().KillTarget(child->transform());
+    for (engine::GameObject* coin : parts_.coins) scene().tweens().KillTarget(coin->transform());
     ResetFx();
 }
 
 void MoneyFx::ResetFx() {
-    for (const auto& child : gameObject().Children()) child->transform().LocalPosition(firstPos);
+    for (engine::GameObject* coin : parts_.coins) coin->transform().LocalPosition(firstPos);
     Follow();
 }
 
@@ -43,8 +50,8 @@ void MoneyFx::PlayFx() {
     ResetFx();
     if (!endPos) return;
     auto& tweens = scene().tweens();
-    for (int i = 0; i < gameObject().ChildCount(); ++i) {
-        engine::GameObject& coin = gameObject().Child(i);
+    for (size_t i = 0; i < parts_.coins.size(); ++i) {
+        engine::GameObject& coin = *parts_.coins[i];
         coin.SetActive(true);
         tweens.Move(coin.transform(), endPos->Position(),
                     {.duration = moveTime,
@@ -58,8 +65,8 @@ void MoneyFx::PlayFx2() {
     ResetFx();
     if (!endPos) return;
     auto& tweens = scene().tweens();
-    for (int i = 0; i < gameObject().ChildCount(); ++i) {
-        engine::GameObject& coin = gameObject().Child(i);
+    for (size_t i = 0; i < parts_.coins.size(); ++i) {
+        engine::GameObject& coin = *parts_.coins[i];
         float dx = engine::Random::Range(-maxDistance, maxDistance);
         float dy = engine::Random::Range(-maxDistance, maxDistance);
         coin.SetActive(true);

@@ -7,6 +7,7 @@
 
 #include "ads/ads_helper.h"
 #include "backend/fir_helper.h"
+#include "platform/parts.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -33,20 +34,25 @@ void SetFace(engine::Button* b, const char* sprite) {
     b->normalSprite = sprite;
 }
 
-engine::Image* IconOf(engine::Button* tab) {
-    if (!tab || tab->gameObject().ChildCount() == 0) return nullptr;
-    return tab->gameObject().Child(0).GetComponent<engine::Image>();
-}
-
-void SetTab(engine::Button* tab, bool open, const char* icon) {
+void SetTab(engine::Button* tab, engine::Image* iconImage, bool open, const char* icon) {
     if (!tab) return;
     SetFace(tab, open ? "Button_tab_shop" : "a");
     // The open tab takes no presses.
     tab->raycastTarget = !open;
-    if (auto* img = IconOf(tab)) img->sprite = icon;
+    if (iconImage) iconImage->sprite = icon;
 }
 
 }  // namespace
+
+void ShopUI::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartList("ShopUI", "randomFace", p.randomFace);
+    engine::CheckParts("ShopUI", {{"tabDecoIcon", p.tabDecoIcon},
+                                  {"tabTubeIcon", p.tabTubeIcon},
+                                  {"randomCoin", p.randomCoin},
+                                  {"randomSoldOut", p.randomSoldOut}});
+    parts_ = std::move(p);
+}
 
 int ShopUI::PriceOf(bool deco) {
     return economy::ShopPrice(economy::SavedValues::Store(), deco);
@@ -97,11 +103,11 @@ void ShopUI::GotoTab(int id) {
     if (isWaitRandom) return;
     if (id != 0) {
         isDeco = true;
-        SetTab(btnTabDeco, true, "icon_deco");
-        SetTab(btnTabTube, false, "icon_tube_bg");
+        SetTab(btnTabDeco, parts_.tabDecoIcon, true, "icon_deco");
+        SetTab(btnTabTube, parts_.tabTubeIcon, false, "icon_tube_bg");
     } else {
-        SetTab(btnTabDeco, false, "icon_deco_bg");
-        SetTab(btnTabTube, true, "icon_tube");
+        SetTab(btnTabDeco, parts_.tabDecoIcon, false, "icon_deco_bg");
+        SetTab(btnTabTube, parts_.tabTubeIcon, true, "icon_tube");
         isDeco = false;
     }
     price = PriceOf(isDeco);
@@ -118,16 +124,14 @@ void ShopUI::InitPack() {
 void ShopUI::CheckPriceRandom() {
     if (!btnGetRandom) return;
     const bool short_ = PrefsUtils::Money() < price;
-    if (btnGetRandom->gameObject().ChildCount() > 1)
-        if (auto* coin = btnGetRandom->gameObject().Child(1).GetComponent<engine::Image>())
-            coin->sprite = short_ ? "Money_grey" : "Money";
+    if (parts_.randomCoin) parts_.randomCoin->sprite = short_ ? "Money_grey" : "Money";
     SetFace(btnGetRandom, short_ ? "bt_decorate_grey" : "unlock_random");
 }
 
 void ShopUI::NormalFace() {
     if (!btnGetRandom) return;
-    engine::GameObject& b = btnGetRandom->gameObject();
-    for (int i = 0; i < b.ChildCount() && i < 4; ++i) b.Child(i).SetActive(i < 3);
+    for (engine::GameObject* o : parts_.randomFace) o->SetActive(true);
+    if (parts_.randomSoldOut) parts_.randomSoldOut->SetActive(false);
     btnGetRandom->interactable = true;
 }
 
@@ -145,8 +149,8 @@ void ShopUI::CheckFullDeco() {
 engine::Routine ShopUI::SoldOutNextFrame() {
     co_await engine::NextFrame();
     if (!btnGetRandom || !Candidates(isDeco).empty()) co_return;
-    engine::GameObject& b = btnGetRandom->gameObject();
-    for (int i = 0; i < b.ChildCount() && i < 4; ++i) b.Child(i).SetActive(i == 3);
+    for (engine::GameObject* o : parts_.randomFace) o->SetActive(false);
+    if (parts_.randomSoldOut) parts_.randomSoldOut->SetActive(true);
     SetFace(btnGetRandom, "bt_decorate_grey");
     btnGetRandom->interactable = false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
 
@@ -13,14 +14,13 @@ namespace decant {
 
 class Pack;
 
-class ShopUI : public engine::Behaviour {
+class ShopUI : public engine::Behaviour, public engine::PartsUser {
   public:
     engine::Button* btnBack = nullptr;
-    // Each tab: its icon is child 0; its hit area is off while it is the open tab.
+    // Each tab's hit area is off while it is the open tab.
     engine::Button* btnTabDeco = nullptr;
     engine::Button* btnTabTube = nullptr;
     engine::Button* btnGetMoney = nullptr;
-    // Children 0 to 2 are its normal face (child 1 the coin), child 3 the sold-out face.
     engine::Button* btnGetRandom = nullptr;
     engine::Label* coinRandom = nullptr;
     engine::GameObject* moneyFx = nullptr;
@@ -33,6 +33,16 @@ class ShopUI : public engine::Behaviour {
     bool isWaitRandom = false;
     bool isDeco = false;
     int price = 0;
+
+    struct Parts {
+        engine::Image* tabDecoIcon = nullptr;  // the tab icons the open tab swaps
+        engine::Image* tabTubeIcon = nullptr;
+        std::vector<engine::GameObject*> randomFace;  // the random button's normal face
+        engine::Image* randomCoin = nullptr;          // on the normal face; greys while short
+        engine::GameObject* randomSoldOut = nullptr;  // the face once nothing is left to draw
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "ShopUI"; }
 
     static constexpr int kFreeCoins = 1000;
     // 3000 + 750 n, n the random unlocks bought so far on that tab.
@@ -56,6 +66,7 @@ class ShopUI : public engine::Behaviour {
     void CheckPriceRandom();
 
   private:
+    Parts parts_;
     engine::Routine RandomRoutine();
     engine::Routine SoldOutNextFrame();
     void MoveHighlightTo(int cellIndex);

@@ -9,6 +9,7 @@
 
 #include "backend/fir_helper.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "puzzle/board_assist.h"
@@ -156,7 +157,7 @@ void LevelManager::LoadBoard(BoardChoice choice) {
                            " is not playable; the board is empty and the way back leads to the room");
         leveData = {};
         complete = {};
-        if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
+        if (parts_.quest) parts_.quest->SetActive(false);
         if (tutTap) tutTap->SetActive(false);
         ParkSpareTubes();
         if (GameManager::Instance) GameManager::Instance->LevelMissing();
@@ -209,10 +210,16 @@ void LevelManager::ClearBoard() {
     require = {};
 }
 
+void LevelManager::SetParts(const Parts& p) {
+    PartsGiven();
+    parts_ = p;
+    engine::CheckParts("LevelManager", {{"board", p.board}, {"quest", p.quest}});
+}
+
 void LevelManager::BuildBoard() {
     auto& sc = scene();
-    engine::GameObject* board = gameObject().ChildCount() > 0 ? &gameObject().Child(0) : &gameObject();
-    engine::GameObject* quest = gameObject().ChildCount() > 1 ? &gameObject().Child(1) : &gameObject();
+    engine::GameObject* board = parts_.board ? parts_.board : &gameObject();
+    engine::GameObject* quest = parts_.quest ? parts_.quest : &gameObject();
 
     std::vector<Data> required;
     for (const Data& d : leveData.requireData)

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -32,7 +33,7 @@ struct Answer;
 }
 class Character;
 
-class LevelManager : public engine::SingleInstance<LevelManager> {
+class LevelManager : public engine::SingleInstance<LevelManager>, public engine::PartsUser {
   public:
     LevelManager() : SingleInstance(this) {}
 
@@ -41,6 +42,14 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     engine::SpriteRenderer* requireBg = nullptr;
     engine::GameObject* tutTap = nullptr;
     Character* character = nullptr;
+
+    // The objects the scene builder makes for the board; without them tubes go on this object.
+    struct Parts {
+        engine::GameObject* board = nullptr;  // the playing tubes
+        engine::GameObject* quest = nullptr;  // the required tubes, shown under rule 0
+    };
+    void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "LevelManager"; }
     std::vector<engine::SpritePtr> TubeSprites;
     std::vector<engine::TexturePtr> TubeTexture;
     uint32_t layerMask = engine::kAllLayers;
@@ -79,7 +88,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     void HideQuest();
     bool CheckWin(Tube* tube);
 
-    // Layout of board tube k of m (under child 0) and of required tube j of n (under child 1).
+    // Layout of board tube k of m (on the board) and of required tube j of n (on the quest panel).
     static glm::vec3 BoardPosition(int k, int m);
     static glm::vec3 RequirePosition(int j, int n);
     static float RequireBgHeight(int n);
@@ -117,6 +126,7 @@ class LevelManager : public engine::SingleInstance<LevelManager> {
     std::function<float()> pourCeiling;
 
   private:
+    Parts parts_;
     // What a pour's snapshot takes from the moment its source was lifted.
     int liftStep_ = 0;
     bool liftHand_ = false;

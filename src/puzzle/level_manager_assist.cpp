@@ -99,7 +99,7 @@ bool LevelManager::AddTube() {
     const int m = static_cast<int>(tubes.size()) + 1;
     if (m > kMaxTubes || tubes.empty() || tubeTemplates.empty()) return false;
     PutDownSelected();
-    engine::GameObject* board = gameObject().ChildCount() > 0 ? &gameObject().Child(0) : &gameObject();
+    engine::GameObject* board = parts_.board ? parts_.board : &gameObject();
     int skin = PrefsUtils::CurrentTubeId();
     if (skin < 1 || skin > static_cast<int>(tubeTemplates.size())) skin = 1;
     Tube* t = TakeSpareTube(skin, *board);

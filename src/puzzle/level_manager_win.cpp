@@ -109,16 +109,15 @@ bool LevelManager::CheckWin(Tube* tube) {
 }
 
 void LevelManager::HideQuest() {
-    if (gameObject().ChildCount() > 1) gameObject().Child(1).SetActive(false);
+    if (parts_.quest) parts_.quest->SetActive(false);
     // The board is held from here on: IsWait reads true while the win is pending, so no delayed
     // write is needed (one would outlive a quick next level and hold that board instead).
 }
 
 void LevelManager::ShowQuest() {
-    if (gameObject().ChildCount() > 1) {
-        engine::GameObject& quest = gameObject().Child(1);
-        quest.SetActive(PrefsUtils::Mode() == 0);
-        if (auto* anim = quest.GetComponent<engine::Animator>()) anim->SetTrigger("show");
+    if (engine::GameObject* quest = parts_.quest) {
+        quest->SetActive(PrefsUtils::Mode() == 0);
+        if (auto* anim = quest->GetComponent<engine::Animator>()) anim->SetTrigger("show");
     }
     if (GameManager::Instance) GameManager::Instance->LevelShown();
 }

@@ -1,6 +1,7 @@
 #include "shell/ads_widgets.h"
 
 #include "ads/ads_helper.h"
+#include "platform/parts.h"
 
 namespace decant {
 
@@ -26,6 +27,12 @@ void ButtonAds::Update() {
         e->color = ready ? colour : glm::vec4(glm::vec3(colour), colour.a * 0.45f);
 }
 
+void AdsLoading::SetParts(const Parts& p) {
+    PartsGiven();
+    parts_ = p;
+    engine::CheckParts("AdsLoading", {{"spinner", p.spinner}});
+}
+
 void AdsLoading::Start() {
     engine::StartCoroutine(*this, Spin());
 }
@@ -37,8 +44,8 @@ void AdsLoading::Disable() {
 engine::Routine AdsLoading::Spin() {
     Invoke([this] { Disable(); }, 3.f);
     for (;;) {
-        if (gameObject().ChildCount() > 1) {
-            engine::Transform& t = gameObject().Child(1).transform();
+        if (parts_.spinner) {
+            engine::Transform& t = parts_.spinner->transform();
             t.LocalRotation(t.LocalRotation() * glm::angleAxis(glm::radians(5.f), glm::vec3(0, 0, 1)));
         }
         co_await engine::NextFrame();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
 
@@ -24,15 +25,21 @@ class ButtonAds : public engine::Behaviour {
     std::optional<bool> shownReady_;
 };
 
-// Hides its object 3 s after it first starts; until then turns child 1 by 5 degrees a frame.
+// Hides its object 3 s after it first starts; until then turns its spinner by 5 degrees a frame.
 // Showing the object again does not start it again.
-class AdsLoading : public engine::Behaviour {
+class AdsLoading : public engine::Behaviour, public engine::PartsUser {
   public:
+    struct Parts {
+        engine::GameObject* spinner = nullptr;  // turns while the ad opens
+    };
+    void SetParts(const Parts& p);
+    std::string_view PartsOwner() const override { return "AdsLoading"; }
     void Start() override;
     void Disable();
 
   private:
     engine::Routine Spin();
+    Parts parts_;
 };
 
 }  // namespace decant

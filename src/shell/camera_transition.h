@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
@@ -14,7 +15,7 @@ namespace decant {
 
 class Character;
 
-class cameraTransition : public engine::SingleInstance<cameraTransition> {
+class cameraTransition : public engine::SingleInstance<cameraTransition>, public engine::PartsUser {
   public:
     cameraTransition() : SingleInstance(this) {}
 
@@ -32,7 +33,12 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     engine::GameObject* DecobacktoMain = nullptr;
     engine::GameObject* Deco = nullptr;
     engine::GameObject* Tube = nullptr;
-    engine::GameObject* DecoNew = nullptr;
+    engine::GameObject* DecoNew = nullptr;  // holds the close-up poses
+    struct Parts {
+        std::vector<engine::Transform*> closeUps;  // the close-up pose of item i
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "cameraTransition"; }
     std::vector<engine::GameObject*> DecoDisable;
     engine::GameObject* clasi = nullptr;
     engine::GameObject* newmod = nullptr;
@@ -70,6 +76,7 @@ class cameraTransition : public engine::SingleInstance<cameraTransition> {
     void CheckFreeDeco();
 
   private:
+    Parts parts_;
     engine::Routine CloseUp();
     engine::Routine BackToPlay();
     void SetTouchCamera(bool on);

@@ -7,6 +7,7 @@
 #include "decoration/deco_preview_controller.h"
 #include "decoration/room_view.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "platform/touch_camera.h"
 #include "save/prefs_utils.h"
 #include "shell/camera_transition.h"
@@ -90,11 +91,17 @@ void cameraTransition::back_deco_view() {
     transform().Position(overviewPosition);
 }
 
+void cameraTransition::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartSlots("cameraTransition", "closeUps", p.closeUps, economy::kItemCount);
+    parts_ = std::move(p);
+}
+
 void cameraTransition::Claim_move_cam() {
     SetTouchCamera(false);
     const int item = PrefsUtils::CurrenselectDeco();
-    if (!OverviewItem(item) && DecoNew && item >= 0 && item < DecoNew->ChildCount()) {
-        currentView = &DecoNew->Child(item).transform();
+    if (!OverviewItem(item) && item >= 0 && item < static_cast<int>(parts_.closeUps.size())) {
+        currentView = parts_.closeUps[static_cast<size_t>(item)];
         if (RoomView::Instance) RoomView::Instance->StartCloseUp();
         engine::StartCoroutine(*this, CloseUp());
         return;

@@ -9,6 +9,7 @@
 #include "decoration/room_view.h"
 #include "decoration/set_controller.h"
 #include "platform/log.h"
+#include "platform/parts.h"
 #include "platform/touch_camera.h"
 #include "progress/shop_ui.h"
 #include "puzzle/character.h"
@@ -164,6 +165,12 @@ void UIManager::FreeDeco() {
     GiveDecoItem(offer);
 }
 
+void UIManager::SetParts(Parts p) {
+    PartsGiven();
+    engine::CheckPartSlots("UIManager", "items", p.items, economy::kItemCount);
+    parts_ = std::move(p);
+}
+
 void UIManager::GiveDecoItem(int a) {
     PrefsUtils::CurrenselectDeco(a);
     // The offer takes over the screen only where the decoration panel exists; without it the
@@ -173,8 +180,8 @@ void UIManager::GiveDecoItem(int a) {
         RoomView::Instance->ShowBuyPanel();
     else
         upgradeBGPanel->SetActive(true);
-    if (Deco && a >= 0 && a < Deco->ChildCount())
-        if (auto* item = Deco->Child(a).GetComponent<SetController>()) item->showMesh();
+    if (a >= 0 && a < static_cast<int>(parts_.items.size()))
+        if (SetController* item = parts_.items[static_cast<size_t>(a)]) item->showMesh();
     if (uiIngame) uiIngame->SetActive(false);
     if (auto* home = uiSceneViewConreoller::Instance) {
         home->EnableButtonClassic();

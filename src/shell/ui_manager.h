@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/parts.h"
 #include "platform/routine.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
@@ -14,8 +15,9 @@ namespace decant {
 class MenuUI;
 class ShopUI;
 class Character;
+class SetController;
 
-class UIManager : public engine::SingleInstance<UIManager> {
+class UIManager : public engine::SingleInstance<UIManager>, public engine::PartsUser {
   public:
     UIManager() : SingleInstance(this) {}
 
@@ -36,8 +38,13 @@ class UIManager : public engine::SingleInstance<UIManager> {
     // Objects whose buttons are off while the menu is open.
     std::vector<engine::GameObject*> button;
     engine::GameObject* upgradeBGPanel = nullptr;
-    engine::GameObject* Deco = nullptr;
+    engine::GameObject* Deco = nullptr;  // holds the room's items
     engine::GameObject* uiIngame = nullptr;
+    struct Parts {
+        std::vector<SetController*> items;  // the controller of item i
+    };
+    void SetParts(Parts p);
+    std::string_view PartsOwner() const override { return "UIManager"; }
     // Shown on the play screen when no playable level could be loaded, with the way back.
     engine::GameObject* noLevelMessage = nullptr;
 
@@ -64,6 +71,7 @@ class UIManager : public engine::SingleInstance<UIManager> {
     void LevelPlayable(bool playable);
 
   private:
+    Parts parts_;
     engine::Routine ShowWinRoutine();
     // False (with a log line naming the command and why) while the session takes no command.
     bool TakesCommand(const char* command) const;

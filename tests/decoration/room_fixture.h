@@ -8,6 +8,7 @@
 
 #include "decoration/bg_controller.h"
 #include "decoration/option_grid.h"
+#include "decoration/set_controller.h"
 #include "platform/prefs.h"
 #include "save/prefs_utils.h"
 #include "shell/shell_fixture.h"
@@ -41,10 +42,14 @@ class RoomTest : public shelltest::GameSceneTest {
     decant::dragGrid& Grid() { return *Obj("OptionGrid").GetComponent<decant::dragGrid>(); }
     engine::GameObject& Item(int i) { return refs.upgrade->Child(i); }
     engine::GameObject& Marker(int i) { return refs.markers->Child(i); }
+    // The panels' model spots every item shares.
+    const decant::SetController::PanelParts& PanelSpots() {
+        return Item(0).GetComponent<decant::SetController>()->panelParts();
+    }
     bool Shown(const std::string& name) { return scene->ui().ButtonPoint(name).has_value(); }
     int RoomModels(int i) {
         int n = 0;
-        std::vector<engine::Transform*> stack{&Item(i).Child(0).Child(0).transform()};
+        std::vector<engine::Transform*> stack{&Item(i).Find("Slots/Placed")->transform()};
         while (!stack.empty()) {
             auto* t = stack.back();
             stack.pop_back();

@@ -95,7 +95,7 @@ TEST_F(Room, EachCellHoldsItsItemsModelOnTheUiLayer) {
     auto& models = Obj("Models");
     ASSERT_EQ(models.ChildCount(), 16);
     for (int k = 0; k < 16; ++k) {
-        auto& holder = models.Child(k).Child(0).Child(0);
+        auto& holder = *models.Child(k).Find("Frame/Holder");
         const auto& pose = decant::spawnOption::kPoses[k];
         EXPECT_FLOAT_EQ(holder.transform().LocalScale().x, pose.s) << k;
         ASSERT_EQ(holder.ChildCount(), 1) << k;
@@ -117,7 +117,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     OpenDecorate();
     ASSERT_EQ(PrefsUtils::CurrenselectDeco(), 2);
     EXPECT_TRUE(Bg().IconPulsing());
-    EXPECT_EQ(Obj("Btn_Decorate").Child(0).GetComponent<engine::Image>()->sprite, "bt_decorate");
+    EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate");
     EXPECT_FALSE(Obj("Btn_WatchAdUpgrade").activeSelf());
 
     ASSERT_TRUE(Press("Btn_Decorate"));
@@ -126,14 +126,14 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     EXPECT_FALSE(Obj("DecoMode").activeSelf()) << "the panel has no way out but its claim";
     // The markers of the items still to place show; the placed ones do not.
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Marker(i).activeSelf(), i >= 2) << i;
-    auto& spot = *decant::SetController::SpawnPoint(Obj("MeshSpawn"), 2);
+    auto& spot = *PanelSpots().points[2];
     EXPECT_EQ(spot.ChildCount(), 1) << "the bought item's model in the panel";
 
     ASSERT_TRUE(Press("Btn_Claim"));
     EXPECT_EQ(PrefsUtils::LastDecoration(), 2);
     EXPECT_EQ(engine::Prefs::GetInt("unlocked_deco_2", -1), 2);
     EXPECT_TRUE(Item(2).activeSelf());
-    EXPECT_FALSE(Marker(2).Child(0).activeSelf());
+    EXPECT_FALSE(Marker(2).Find("Visible")->activeSelf());
     EXPECT_EQ(RoomModels(2), 0) << "the model comes after the spawn effect";
     Seconds(0.6f);
     EXPECT_EQ(RoomModels(2), 1);
@@ -145,7 +145,7 @@ TEST_F(MoneyEqualToPrice, BuysWithEveryCoinAndPlacesTheItem) {
     ASSERT_TRUE(Obj("DecoMode").activeSelf());
     EXPECT_EQ(PrefsUtils::CurrenselectDeco(), 3);
     EXPECT_FALSE(Bg().IconPulsing());
-    EXPECT_EQ(Obj("Btn_Decorate").Child(0).GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
+    EXPECT_EQ(Obj("Btn_Decorate").Find("Icon")->GetComponent<engine::Image>()->sprite, "bt_decorate_grey");
     EXPECT_TRUE(Shown("Btn_WatchAdUpgrade"));
     ASSERT_TRUE(Press("Btn_Decorate"));
     EXPECT_FALSE(Obj("BuyPanel").activeSelf());
@@ -252,7 +252,8 @@ TEST_F(GiftsAndFive, OutOfOrderPlacementPlacesThatItemTheMarkersGoAndThePreviewN
     ASSERT_TRUE(Press("Btn_GridNext"));
     ASSERT_TRUE(Press("Btn_Cell5"));
     ASSERT_TRUE(Press("Btn_Decorate"));
-    for (int i = 2; i < 16; ++i) EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Child(0).activeSelf()) << i;
+    for (int i = 2; i < 16; ++i)
+        EXPECT_TRUE(Marker(i).activeSelf() && Marker(i).Find("Visible")->activeSelf()) << i;
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 1.f));
     ASSERT_TRUE(Press("Btn_Claim"));
     EXPECT_TRUE(BgController::IsPlaced(5));
@@ -262,9 +263,8 @@ TEST_F(GiftsAndFive, OutOfOrderPlacementPlacesThatItemTheMarkersGoAndThePreviewN
     ASSERT_TRUE(Until([&] { return Obj("DecoPreview").activeSelf(); }, 3.f));
     Frames(1);
     EXPECT_EQ(Obj("DecoPreview").Find("Card/ItemName")->GetComponent<engine::Label>()->text, "Bookshelf");
-    auto& spots = Obj("MeshSpawn_preview");
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(spots.Child(k).activeSelf(), k == 2) << k;
-    EXPECT_EQ(decant::SetController::SpawnPoint(spots, 2)->ChildCount(), 1);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(PanelSpots().previewSpots[k]->activeSelf(), k == 2) << k;
+    EXPECT_EQ(PanelSpots().previewPoints[2]->ChildCount(), 1);
 }
 
 TEST_F(GiftsAndFive, AClaimFliesToTheCloseUpAndBack) {
@@ -341,7 +341,7 @@ TEST_F(Gift, SkippingToLevelTwoOffersItemZeroForNothingAndReturnsToPlay) {
     ASSERT_TRUE(Until([&] { return Shown("Btn_Claim"); }, 3.f));
     EXPECT_EQ(PrefsUtils::Free(), 1);
     EXPECT_EQ(PrefsUtils::CurrenselectDeco(), 0);
-    EXPECT_EQ(decant::SetController::SpawnPoint(Obj("MeshSpawn"), 0)->ChildCount(), 1) << "the gift's model";
+    EXPECT_EQ(PanelSpots().points[0]->ChildCount(), 1) << "the gift's model";
     EXPECT_FALSE(refs.board->activeSelf()) << "the board hides behind the offer";
     const auto loads = refs.levelManager->LoadCount();
 

@@ -59,8 +59,8 @@ class ChestScene : public shelltest::GameSceneTest {
         ASSERT_TRUE(Press("Chest_" + std::to_string(i)));
         Seconds(0.8f);
     }
-    engine::Label& PrizeText(int i) { return *Chest(i).reward->Child(1).GetComponent<engine::Label>(); }
-    engine::Image& PrizeImage(int i) { return *Chest(i).reward->Child(0).GetComponent<engine::Image>(); }
+    engine::Label& PrizeText(int i) { return *Chest(i).parts().prizeText; }
+    engine::Image& PrizeImage(int i) { return *Chest(i).parts().prizeImage; }
     // Shows the room again as the chest screen does (a fresh visit).
     void Revisit() {
         Obj("KeyChests").SetActive(false);

@@ -234,52 +234,61 @@ TEST_F(Pieces, CoinsFlyToTheTargetOneAfterAnotherAndHide) {
     auto& root = scene.CreateObject("Fx");
     auto& target = scene.CreateObject("Target");
     target.transform().Position({2.f, 3.f, 0.f});
+    decant::MoneyFx::Parts coins;
     for (int i = 0; i < 3; ++i) {
         auto& c = root.CreateChild("Coin" + std::to_string(i));
         c.AddComponent<engine::Image>();
         c.transform().LocalPosition({-1.f, 0.f, 0.f});
         c.SetActive(false);
+        coins.coins.push_back(&c);
     }
     auto& fx = root.AddComponent<decant::MoneyFx>();
     fx.endPos = &target.transform();
+    fx.SetParts(coins);
     scene.AwakePending();
     fx.PlayFx();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(root.Child(i).activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(coins.coins[size_t(i)]->activeSelf());
     Frames(static_cast<int>(0.3f / shelltest::kFrame));
     // The third coin waits 0.18 s, the first is nearly there.
-    EXPECT_GT(root.Child(0).transform().Position().x, root.Child(2).transform().Position().x);
+    EXPECT_GT(coins.coins[0]->transform().Position().x, coins.coins[2]->transform().Position().x);
     Frames(60);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(root.Child(i).activeSelf());
-        EXPECT_NEAR(glm::distance(root.Child(i).transform().Position(), glm::vec3(2.f, 3.f, 0.f)), 0.f,
-                    1e-4f);
+        EXPECT_FALSE(coins.coins[size_t(i)]->activeSelf());
+        EXPECT_NEAR(glm::distance(coins.coins[size_t(i)]->transform().Position(), glm::vec3(2.f, 3.f, 0.f)),
+                    0.f, 1e-4f);
     }
     // The UI offset follows the transform (100 px per unit by default).
     Frames(1);
-    EXPECT_NEAR(root.Child(0).GetComponent<engine::Image>()->offset.x, 200.f, 0.01f);
+    EXPECT_NEAR(coins.coins[0]->GetComponent<engine::Image>()->offset.x, 200.f, 0.01f);
 }
 
 TEST_F(Pieces, ABurstScattersWithinTheRadiusAndAHiddenEffectStartsOver) {
     auto& root = scene.CreateObject("Fx");
     auto& target = scene.CreateObject("Target");
     target.transform().Position({0.f, 5.f, 0.f});
-    for (int i = 0; i < 6; ++i) root.CreateChild("Coin" + std::to_string(i)).SetActive(false);
+    decant::MoneyFx::Parts coins;
+    for (int i = 0; i < 6; ++i) {
+        coins.coins.push_back(&root.CreateChild("Coin" + std::to_string(i)));
+        coins.coins.back()->SetActive(false);
+    }
     auto& fx = root.AddComponent<decant::MoneyFx>();
     fx.endPos = &target.transform();
+    fx.SetParts(coins);
     scene.AwakePending();
     fx.PlayFx2();
     Frames(30);  // every coin has scattered, none flies yet (0.7 s pause)
     for (int i = 0; i < 6; ++i) {
-        glm::vec3 p = root.Child(i).transform().LocalPosition();
+        glm::vec3 p = coins.coins[size_t(i)]->transform().LocalPosition();
         EXPECT_LE(std::abs(p.x), fx.maxDistance + 1e-5f);
         EXPECT_LE(std::abs(p.y), fx.maxDistance + 1e-5f);
     }
     root.SetActive(false);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(root.Child(i).transform().LocalPosition(), fx.firstPos);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(coins.coins[size_t(i)]->transform().LocalPosition(), fx.firstPos);
     root.SetActive(true);
     Frames(120);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(root.Child(i).transform().LocalPosition(), fx.firstPos) << "killed tweens stay dead";
+        EXPECT_EQ(coins.coins[size_t(i)]->transform().LocalPosition(), fx.firstPos)
+            << "killed tweens stay dead";
 }
 
 TEST_F(Pieces, AnEffectWithoutCoinsDoesNothing) {

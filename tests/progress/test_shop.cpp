@@ -60,9 +60,10 @@ class Shop : public shelltest::GameSceneTest {
     decant::GameManager& Gm() { return *refs.gameManager; }
     decant::ShopUI& Ui() { return *refs.shop; }
     engine::Button& Cell(int i) { return Btn("ShopCell_" + std::to_string(i)); }
-    engine::GameObject& RandomChild(int i) { return Obj("Btn_ShopRandom").Child(i); }
+    // The random button's faces: "Caption", "Coin", "Price" normally, "SoldOut" once nothing is left.
+    engine::GameObject& RandomPart(const char* name) { return *Obj("Btn_ShopRandom").Find(name); }
     std::string Price() { return Ui().coinRandom->text; }
-    std::string CoinSprite() { return RandomChild(1).GetComponent<engine::Image>()->sprite; }
+    std::string CoinSprite() { return RandomPart("Coin").GetComponent<engine::Image>()->sprite; }
     // The cell whose centre the highlight frame sits on, or -1.
     int HighlightCell() {
         auto* frame = Obj("RandomHighlight").GetComponent<engine::UIElement>();
@@ -71,8 +72,9 @@ class Shop : public shelltest::GameSceneTest {
         return -1;
     }
     bool NormalFace() {
-        return RandomChild(0).activeSelf() && RandomChild(1).activeSelf() && RandomChild(2).activeSelf() &&
-               !RandomChild(3).activeSelf() && Btn("Btn_ShopRandom").interactable;
+        return RandomPart("Caption").activeSelf() && RandomPart("Coin").activeSelf() &&
+               RandomPart("Price").activeSelf() && !RandomPart("SoldOut").activeSelf() &&
+               Btn("Btn_ShopRandom").interactable;
     }
 };
 
@@ -83,8 +85,8 @@ TEST_F(Shop, OpensFromThePlayScreenOnTheTubeTabAndHoldsTheBoard) {
     EXPECT_FALSE(Ui().isDeco);
     EXPECT_EQ(Btn("Btn_ShopTabSkins").normalSprite, "Button_tab_shop");
     EXPECT_EQ(Btn("Btn_ShopTabDeco").normalSprite, "a");
-    EXPECT_EQ(Obj("Btn_ShopTabSkins").Child(0).GetComponent<engine::Image>()->sprite, "icon_tube");
-    EXPECT_EQ(Obj("Btn_ShopTabDeco").Child(0).GetComponent<engine::Image>()->sprite, "icon_deco_bg");
+    EXPECT_EQ(Obj("Btn_ShopTabSkins").Find("Icon")->GetComponent<engine::Image>()->sprite, "icon_tube");
+    EXPECT_EQ(Obj("Btn_ShopTabDeco").Find("Icon")->GetComponent<engine::Image>()->sprite, "icon_deco_bg");
     // A fresh save: skin 1 in use, badge 1 owned, everything else locked.
     EXPECT_EQ(Cell(0).normalSprite, "store_selected_skin");
     EXPECT_EQ(Obj("ShopCell_0").Find("Item")->GetComponent<engine::Image>()->sprite, "Tube_1");
@@ -97,7 +99,7 @@ TEST_F(Shop, OpensFromThePlayScreenOnTheTubeTabAndHoldsTheBoard) {
     ASSERT_TRUE(Press("Btn_ShopTabDeco"));
     EXPECT_TRUE(Ui().isDeco);
     EXPECT_EQ(Btn("Btn_ShopTabDeco").normalSprite, "Button_tab_shop");
-    EXPECT_EQ(Obj("Btn_ShopTabDeco").Child(0).GetComponent<engine::Image>()->sprite, "icon_deco");
+    EXPECT_EQ(Obj("Btn_ShopTabDeco").Find("Icon")->GetComponent<engine::Image>()->sprite, "icon_deco");
     EXPECT_EQ(Cell(0).normalSprite, "store_unlocked_skin");
     EXPECT_EQ(Obj("ShopCell_0").Find("Item")->GetComponent<engine::Image>()->sprite, "Deco_1");
     // The open tab takes no presses; the other one does.
@@ -218,7 +220,7 @@ TEST_F(Shop, NothingLeftToDrawOnTheSkinsTabShowsSoldOutAndChargesNothing) {
     Open();
     Frames(1);
     EXPECT_FALSE(NormalFace());
-    EXPECT_TRUE(RandomChild(3).activeSelf());
+    EXPECT_TRUE(RandomPart("SoldOut").activeSelf());
     EXPECT_FALSE(Btn("Btn_ShopRandom").interactable);
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
     Press("Btn_ShopRandom");
@@ -242,9 +244,9 @@ TEST_F(Shop, AllNineBadgesShowTheSoldOutFaceOneFrameAfterTheTabOpens) {
     ASSERT_TRUE(Ui().isDeco);
     EXPECT_TRUE(NormalFace());
     Frames(1);
-    EXPECT_FALSE(RandomChild(0).activeSelf());
-    EXPECT_FALSE(RandomChild(2).activeSelf());
-    EXPECT_TRUE(RandomChild(3).activeSelf());
+    EXPECT_FALSE(RandomPart("Caption").activeSelf());
+    EXPECT_FALSE(RandomPart("Price").activeSelf());
+    EXPECT_TRUE(RandomPart("SoldOut").activeSelf());
     EXPECT_FALSE(Btn("Btn_ShopRandom").interactable);
     EXPECT_EQ(Btn("Btn_ShopRandom").normalSprite, "bt_decorate_grey");
     ASSERT_TRUE(Press("Btn_ShopRandom"));
@@ -277,7 +279,7 @@ TEST_F(Shop, TheLastBadgeTurnsTheButtonToSoldOut) {
     EXPECT_TRUE(NormalFace());
     Unlock();
     EXPECT_EQ(PrefsUtils::DecoState(9), 1);
-    EXPECT_TRUE(RandomChild(3).activeSelf());
+    EXPECT_TRUE(RandomPart("SoldOut").activeSelf());
     EXPECT_FALSE(Btn("Btn_ShopRandom").interactable);
 }
 

@@ -89,7 +89,7 @@ TEST_F(WinCheck, WinSequenceSetsWaitThenApplauseThenWinScreen) {
     Pour(1, 0);
     ASSERT_TRUE(gm().IsWin());
     EXPECT_EQ(PrefsUtils::Level1(), level + 1);
-    EXPECT_FALSE(lm().gameObject().Child(1).activeSelf());
+    EXPECT_FALSE(lm().gameObject().Find("QuestPanel")->activeSelf());
     Frames(7);
     EXPECT_TRUE(gm().IsWait());
     EXPECT_EQ(Sounds("FinishWinApplause"), 0);
@@ -108,7 +108,7 @@ TEST_F(WinCheck, RuleZeroComparesWithTheRequiredPatternAndTicksBoth) {
     Frames(70);  // past the start-up step that puts the rule variant back to 2
     Enter(true, 7, 0);
     ASSERT_EQ(lm().requireTubes.size(), 1u);
-    EXPECT_TRUE(lm().gameObject().Child(1).activeSelf());  // the quest panel shows under rule 0
+    EXPECT_TRUE(lm().gameObject().Find("QuestPanel")->activeSelf());  // the quest panel shows under rule 0
     Pour(1, 0);
     EXPECT_TRUE(lm().requireTubes[0]->tick->gameObject().activeSelf());
     EXPECT_TRUE(gm().IsWin());

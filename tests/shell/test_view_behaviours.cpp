@@ -82,11 +82,11 @@ TEST_F(ViewBehaviours, AutoDestroyGoesTwoSecondsAfterItsFirstFrame) {
     EXPECT_EQ(scene.Get(id), nullptr);
 }
 
-TEST_F(ViewBehaviours, TheAdSpinnerTurnsItsSecondChildAndHidesOnceAfterThreeSeconds) {
+TEST_F(ViewBehaviours, TheAdSpinnerTurnsItsSpinnerAndHidesOnceAfterThreeSeconds) {
     auto& o = scene.CreateObject("AdsLoading");
     o.CreateChild("Ring");
     auto& spinner = o.CreateChild("Spinner");
-    o.AddComponent<decant::AdsLoading>();
+    o.AddComponent<decant::AdsLoading>().SetParts({.spinner = &spinner});
     Frames(18);  // one turn a frame, from the first
     glm::quat q = spinner.transform().LocalRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(q)), 90.f, 0.1f);

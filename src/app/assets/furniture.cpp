@@ -188,7 +188,7 @@ void TvStand(engine::GameObject& o) {
          {0.f, 0.f, 25.f});
 }
 
-// Child 0 is the tap: its child 1 the running water, shown by watertap.
+// The tap's running water shows once the sink is placed (watertap).
 void SinkCounter(engine::GameObject& o) {
     auto& tap = o.CreateChild("Tap");
     tap.transform().LocalPosition({0.f, 0.92f, 0.18f});
@@ -214,6 +214,7 @@ void SinkCounter(engine::GameObject& o) {
     Part(tap, "Handle", {0.1f, 0.08f, 0.f}, {0.1f, 0.03f, 0.03f}, C.metal);
     auto& wt = o.AddComponent<watertap>();
     wt.tap = &tap;
+    wt.SetParts({.water = &water});
 
     Part(o, "Cabinet", {0.f, 0.44f, 0.f}, {1.4f, 0.84f, 0.6f}, C.sage);
     for (float s : {-1.f, 1.f}) Part(o, "Handle", {s * 0.1f, 0.66f, -0.305f}, {0.03f, 0.14f, 0.02f}, C.brass);

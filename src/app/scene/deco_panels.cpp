@@ -82,8 +82,13 @@ void PanelCamera(engine::Scene& scene, GameSceneRefs& refs) {
 }
 
 // Spawn points for one model per item, turned and scaled as the grid's cells show them.
-engine::GameObject& SpawnPoints(engine::GameObject& area, const char* name, float size) {
+struct Spots {
+    engine::GameObject* root = nullptr;
+    std::vector<engine::GameObject*> spots, points;
+};
+Spots SpawnPoints(engine::GameObject& area, const char* name, float size) {
     auto& root = area.CreateChild(name);
+    Spots out{.root = &root};
     root.AddComponent<PanelModelPoint>().over = area.GetComponent<engine::UIElement>();
     for (int k = 0; k < 16; ++k) {
         auto& spot = root.CreateChild("Spot" + std::to_string(k));
@@ -95,13 +100,15 @@ engine::GameObject& SpawnPoints(engine::GameObject& area, const char* name, floa
         point->transform().LocalPosition({c.dx * f, (c.dy + 40.f) * f, 0.f});
         point->transform().LocalScale(glm::vec3(c.s * f));
         point->transform().LocalEulerAngles({c.rx, c.ry, c.rz});
+        out.spots.push_back(&spot);
+        out.points.push_back(point);
     }
-    return root;
+    return out;
 }
 
 // ---- option grid ------------------------------------------------------------------------------
 
-// The option template: child 0 -> child 0 is the model holder, a little above the cell's middle
+// The option template: its "Frame/Holder" is the model holder, a little above the cell's middle
 // so that the poses' downward shifts centre floor pieces.
 engine::Template OptionTemplate() {
     return [](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
@@ -162,6 +169,11 @@ Grid BuildGrid(engine::GameObject& sheet) {
     g.options = &gridObj.AddComponent<spawnOption>();
     g.options->root = &root;
     g.options->origin = OptionTemplate();
+    std::vector<setidMesh*> cells;
+    for (engine::Button* b : g.cells) cells.push_back(b->gameObject().GetComponent<setidMesh>());
+    g.pages->SetParts({.cells = cells});
+    g.options->SetParts(
+        {.cells = cells, .holder = [](engine::GameObject& copy) { return copy.Find("Frame/Holder"); }});
     for (int k = 0; k < 16; ++k) g.options->mesh.push_back(PanelModelTemplate(k));
     return g;
 }
@@ -174,6 +186,9 @@ struct DecoMode {
     engine::Button* watchAd = nullptr;
     engine::Label* price = nullptr;
     engine::GameObject* complete = nullptr;
+    engine::GameObject* icon = nullptr;
+    engine::Image* iconMoney = nullptr;
+    engine::GameObject* iconBlocker = nullptr;
     Grid grid;
 };
 
@@ -213,10 +228,13 @@ DecoMode BuildDecoMode(engine::GameObject& canvas) {
          30.f);
     d.price = &Text(ig, "DecoPrice",
                     {.anchor = {0.5f, 0.5f}, .offset = {140.f, -20.f}, .size = {120.f, 30.f}}, "50", 24.f);
-    Sprite(ig, "Money", {.anchor = {0.5f, 0.5f}, .offset = {76.f, -20.f}, .size = {28.f, 28.f}}, "Money");
+    d.iconMoney = &Sprite(ig, "Money",
+                          {.anchor = {0.5f, 0.5f}, .offset = {76.f, -20.f}, .size = {28.f, 28.f}}, "Money");
     auto& blocker =
         Panel(ig, "Blocker", {.size = {64.f, 64.f}}, {0.f, 0.f, 0.f, 0.3f}, {0.f, 0.f, 0.f, 0.3f}, 16.f);
     blocker.gameObject().SetActive(false);
+    d.icon = &ig;
+    d.iconBlocker = &blocker.gameObject();
     // Beside the decorate button, inside the sheet's right edge.
     auto& ad =
         SpriteButton(dec.gameObject(), "Btn_WatchAdUpgrade",
@@ -292,7 +310,6 @@ Modal BuildModal(engine::GameObject& canvas, const char* name, const char* title
     auto& areaObj = m.root->CreateChild("ModelArea");
     m.area = &areaObj.AddComponent<engine::UIElement>();
     Apply(*m.area, {.offset = {0.f, 60.f}, .size = {300.f, 300.f}});
-    // Keep the order the controllers count on: dim, card, model area first.
     return m;
 }
 
@@ -328,7 +345,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
 
     // The buy panel: 0 dim, 1 card, 2 model area, 3 the claim.
     Modal buy = BuildModal(canvas, "BuyPanel", "New for your room!", false);
-    auto& spawn = SpawnPoints(buy.area->gameObject(), "MeshSpawn", 300.f);
+    Spots spawn = SpawnPoints(buy.area->gameObject(), "MeshSpawn", 300.f);
     auto& claim = SpriteButton(*buy.root, "Btn_Claim", {.offset = {0.f, -190.f}, .size = {280.f, 92.f}},
                                "button_green");
     Text(claim.gameObject(), "Caption", {.size = {260.f, 60.f}}, "Place it", 36.f);
@@ -338,7 +355,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     // The preview panel: the next item, the way to decorate, the mark of a finished room.
     Modal pre = BuildModal(canvas, "DecoPreview", "Coming next", true);
     if (auto* t = pre.card->GetComponent<PreviewTitle>()) t->decoration = bg;
-    auto& previewSpawn = SpawnPoints(pre.area->gameObject(), "MeshSpawn_preview", 300.f);
+    Spots previewSpawn = SpawnPoints(pre.area->gameObject(), "MeshSpawn_preview", 300.f);
     auto& up = SpriteButton(*pre.root, "Btn_PreviewUpgrade", {.offset = {0.f, -190.f}, .size = {280.f, 92.f}},
                             "button_orange");
     auto& upIcon =
@@ -361,10 +378,14 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     dpc.deco_max = &max.gameObject();
 
     // ---- wiring ----
+    UIManager::Parts uiParts;
     for (int k = 0; k < 16 && refs.upgrade; ++k)
-        if (auto* sc = refs.upgrade->Child(k).GetComponent<SetController>()) {
-            sc->MeshSpawn = &spawn;
-            sc->MeshSpawn_preview = &previewSpawn;
+        if (auto* sc = uiParts.items.emplace_back(refs.upgrade->Child(k).GetComponent<SetController>())) {
+            sc->MeshSpawn = spawn.root;
+            sc->MeshSpawn_preview = previewSpawn.root;
+            sc->SetParts(SetController::PanelParts{.points = spawn.points,
+                                                   .previewSpots = previewSpawn.spots,
+                                                   .previewPoints = previewSpawn.points});
         }
     mode.grid.options->txtPrice = mode.price;
     if (bg) {
@@ -376,6 +397,11 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
         bg->panel = buy.root;
         bg->TxtPrice = mode.price;
         bg->roomComplete = mode.complete;
+        bg->SetParts(BgController::DecorateParts{.icon = mode.icon,
+                                                 .iconMoney = mode.iconMoney,
+                                                 .iconBlocker = mode.iconBlocker,
+                                                 .watchAd = &mode.watchAd->gameObject(),
+                                                 .claim = &claim.gameObject()});
         buy.root->AddComponent<OnShown>().shown = [bg] { bg->wait(); };
     }
     if (ct) {
@@ -386,6 +412,7 @@ void BuildDecoPanels(engine::Scene& scene, GameSceneRefs& refs, DecoScreens& out
     if (refs.uiManager) {
         refs.uiManager->upgradeBGPanel = buy.root;
         refs.uiManager->Deco = refs.upgrade;
+        refs.uiManager->SetParts(std::move(uiParts));
     }
     if (bg && ct) {
         if (out.decoButton) out.decoButton->AddListener([ct] { ct->Decoshow(); });

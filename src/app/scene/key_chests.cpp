@@ -73,7 +73,8 @@ engine::ParticleSystem& Particles(engine::GameObject& o, glm::vec4 colour) {
     return ps;
 }
 
-void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vector<engine::Button*>& out) {
+ChestController& BuildChest(engine::Scene& scene, engine::GameObject& room, int i,
+                            std::vector<engine::Button*>& out) {
     const int col = i % 3, row = i / 3;
     auto& button = room.CreateChild("Chest_" + std::to_string(i));
     auto& b = button.AddComponent<engine::Button>();
@@ -105,12 +106,12 @@ void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vect
     auto& card = Panel(button, "Reward", {.size = kCell - glm::vec2(4.f)}, {0.36f, 0.28f, 0.62f, 0.95f},
                        {0.55f, 0.45f, 0.85f, 0.95f}, 24.f);
     auto& r = card.gameObject();
-    Sprite(r, "Prize", {.offset = {0.f, 27.f}, .size = {100.f, 100.f}}, "Money");
-    Text(r, "Amount", {.offset = {0.f, -54.f}, .size = {140.f, 40.f}}, "0", 36.f);
+    auto& prize = Sprite(r, "Prize", {.offset = {0.f, 27.f}, .size = {100.f, 100.f}}, "Money");
+    auto& amount = Text(r, "Amount", {.offset = {0.f, -54.f}, .size = {140.f, 40.f}}, "0", 36.f);
     r.SetActive(false);
     // 3: a special item's picture (none in this layout).
     auto& item = Sprite(button, "Item", {.size = {120.f, 120.f}}, "");
-    Sprite(item.gameObject(), "Picture", {.size = {110.f, 110.f}}, "");
+    auto& picture = Sprite(item.gameObject(), "Picture", {.size = {110.f, 110.f}}, "");
     item.gameObject().SetActive(false);
     // 4: coins bursting out when a prize shows.
     auto& fx = scene.CreateObject("MoneyFX", &button);
@@ -143,7 +144,13 @@ void BuildChest(engine::Scene& scene, engine::GameObject& room, int i, std::vect
     chest.item = &item.gameObject();
     chest.moneyFX = &fx;
     chest.sprites = PrizeSprites();
+    chest.SetParts({.model = &model,
+                    .openEffect = &effect,
+                    .prizeImage = &prize,
+                    .prizeText = &amount,
+                    .itemPicture = &picture});
     assets::AddChestMotion(button, anim, model, &glow, [c = &chest] { c->OpenReward(); });
+    return chest;
 }
 
 }  // namespace
@@ -210,11 +217,14 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
         (void)slot;
     }
     auto& keys = Stretch(g, "KeysDisplay");
+    ChestPanelController::Parts roomParts;
     for (int i = 0; i < 3; ++i)
-        Sprite(
-            keys.gameObject(), "Key" + std::to_string(i),
-            {.anchor = {0.5f, 1.f}, .offset = keysAt + glm::vec2((i - 1) * 72.f, 0.f), .size = {58.f, 58.f}},
-            "key");
+        roomParts.keys.push_back(&Sprite(keys.gameObject(), "Key" + std::to_string(i),
+                                         {.anchor = {0.5f, 1.f},
+                                          .offset = keysAt + glm::vec2((i - 1) * 72.f, 0.f),
+                                          .size = {58.f, 58.f}},
+                                         "key")
+                                      .gameObject());
 
     // The chests.
     auto& roomUi = g.CreateChild("ChestRoom");
@@ -223,7 +233,7 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     roomRect.offset = {0.f, kGridTop};
     roomRect.size = {2.f * kPitch.x + kCell.x, 2.f * kPitch.y + kCell.y};
     std::vector<engine::Button*> chests;
-    for (int i = 0; i < kChests; ++i) BuildChest(scene, roomUi, i, chests);
+    for (int i = 0; i < kChests; ++i) roomParts.chests.push_back(&BuildChest(scene, roomUi, i, chests));
     auto& anchors = g.AddComponent<ChestAnchors>();
     anchors.camera = &cam;
     anchors.chests = chests;
@@ -250,6 +260,7 @@ void BuildKeyChests(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreen
     auto& room = roomUi.AddComponent<ChestPanelController>();
     room.Canvas = &g;
     room.keysDisplay = &keys.gameObject();
+    room.SetParts(std::move(roomParts));
     room.skipButton = &skip.gameObject();
     room.getMoreKeysButton = &more.gameObject();
     room.continueButton = &cont.gameObject();

@@ -251,11 +251,11 @@ void BuildSession(engine::Scene& scene, GameSceneRefs& refs) {
     confetti.main.startLifetime = 1.5f;
     confetti.shape = engine::ParticleShape::Sphere;
     fxWin.SetActive(false);
-    // The spinner while an ad opens: a dimmed ring whose child 1 turns; it hides itself after 3 s.
+    // The spinner while an ad opens: a dimmed ring and the part that turns; it hides itself after 3 s.
     auto& adsLoading = scene.CreateObject("AdsLoading");
     adsLoading.CreateChild("Ring");
-    adsLoading.CreateChild("Spinner");
-    adsLoading.AddComponent<AdsLoading>();
+    auto& spinner = adsLoading.CreateChild("Spinner");
+    adsLoading.AddComponent<AdsLoading>().SetParts({.spinner = &spinner});
     adsLoading.SetActive(false);
     gm.fxWin = &fxWin;
     gm.adsLoading = &adsLoading;
@@ -311,10 +311,10 @@ void BuildPuzzle(engine::Scene& scene, GameSceneRefs& refs) {
         lm.TubeTexture.push_back(assets::ColourTexture(c));
     }
     lm.layerMask = engine::LayerBit(kTubeLayer);
+    lm.SetParts({.board = &board, .quest = &quest});
     refs.levelManager = &lm;
     dress.levelManager = &lm;
     refs.board = &carrier;
-    (void)board;
 
     // The queue of customers behind the board.
     auto& queue = scene.CreateObject("CharacterState");

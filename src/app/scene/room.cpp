@@ -128,6 +128,10 @@ void BuildRoom(engine::Scene& scene, GameSceneRefs& refs) {
     ct.Tube = refs.board;
     ct.DecoDisable = {&props};
     ct.DecoNew = refs.decoNew;
+    cameraTransition::Parts ctParts;
+    if (refs.decoNew)
+        for (const auto& pose : refs.decoNew->Children()) ctParts.closeUps.push_back(&pose->transform());
+    ct.SetParts(std::move(ctParts));
     ct.overviewPosition = eye;
 
     auto& touch = refs.cameraObject->AddComponent<engine::TouchCamera>();

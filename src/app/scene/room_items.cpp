@@ -135,10 +135,12 @@ vec3 Centroid(const ItemSpec& s) {
 }
 
 // A marker: a glowing disc where the item goes and a small gem over it.
-void Marker(engine::GameObject& parent, int item) {
+void Marker(engine::GameObject& parent, int item, BgController::Parts& parts) {
     const ItemSpec& s = Specs()[size_t(item)];
     auto& m = parent.CreateChild("Marker" + std::to_string(item));
     auto& visible = m.CreateChild("Visible");
+    parts.markers.push_back(&m);
+    parts.markerGlows.push_back(&visible);
     const glm::vec4 glow{1.f, 0.9f, 0.55f, 1.f};
     vec3 c = Centroid(s);
     float r = std::clamp(assets::FurnitureExtent(item) * 0.28f, 0.22f, 0.7f);
@@ -184,7 +186,7 @@ void CloseUpPose(engine::GameObject& parent, int item) {
     pose.transform().LocalEulerAngles({pitch, yaw, 0.f});
 }
 
-void Item(engine::Scene& scene, engine::GameObject& upgrade, int item, GameSceneRefs& refs) {
+engine::GameObject& Item(engine::Scene& scene, engine::GameObject& upgrade, int item, GameSceneRefs& refs) {
     const ItemSpec& s = Specs()[size_t(item)];
     auto& o = upgrade.CreateChild(std::string("Item") + std::to_string(item) + assets::FurnitureName(item));
     o.Tag(ItemTag(item));
@@ -220,9 +222,11 @@ void Item(engine::Scene& scene, engine::GameObject& upgrade, int item, GameScene
     sc.id = item;
     sc.Spawn_FX = SpawnEffectTemplate();
     sc.mesh = {PanelModelTemplate(item), RoomModelTemplate(item)};
+    sc.SetParts({.placed = &placed, .second = &second, .fx = &fx});
     o.SetActive(false);  // until placed
     (void)scene;
     (void)refs;
+    return o;
 }
 
 // The room's base decoration: two stools in front of the TV, swapped for a long cushioned bench.
@@ -321,10 +325,11 @@ engine::Template SpawnEffectTemplate() {
 }
 
 void BuildRoomItems(engine::Scene& scene, engine::GameObject& room, GameSceneRefs& refs) {
+    BgController::Parts parts;
     auto& upgrade = room.CreateChild("Upgrade");
-    for (int i = 0; i < 16; ++i) Item(scene, upgrade, i, refs);
+    for (int i = 0; i < 16; ++i) parts.items.push_back(&Item(scene, upgrade, i, refs));
     auto& markers = room.CreateChild("Markers");
-    for (int i = 0; i < 16; ++i) Marker(markers, i);
+    for (int i = 0; i < 16; ++i) Marker(markers, i, parts);
     auto& poses = room.CreateChild("DecoNew");
     for (int i = 0; i < 16; ++i) CloseUpPose(poses, i);
     auto& base = BaseDecoration(room);
@@ -337,6 +342,7 @@ void BuildRoomItems(engine::Scene& scene, engine::GameObject& room, GameSceneRef
     bg.cam = refs.camera;
     if (refs.roomPose) bg.view = bg.currentView = &refs.roomPose->transform();
     bg.speed = 2.f;
+    bg.SetParts(std::move(parts));
     refs.decoration = &bg;
     refs.upgrade = &upgrade;
     refs.markers = &markers;

@@ -22,12 +22,13 @@ constexpr glm::vec2 kCardAt{0.f, -35.f};          // the card's centre, from the
 constexpr glm::vec2 kFreeCoinsAt{145.f, -305.f};  // on the card
 constexpr glm::vec4 kMark{0.55f, 0.5f, 0.66f, 1.f};
 
-engine::Button& Tab(engine::GameObject& card, const char* name, float x, const char* caption) {
+engine::Button& Tab(engine::GameObject& card, const char* name, float x, const char* caption,
+                    engine::Image*& icon) {
     auto& tab =
         SpriteButton(card, name, {.anchor = {0.5f, 1.f}, .offset = {x, -125.f}, .size = {220.f, 76.f}}, "a");
-    // Child 0 is the icon the shop swaps; child 1 the caption.
-    Sprite(tab.gameObject(), "Icon", {.anchor = {0.f, 0.5f}, .offset = {40.f, 0.f}, .size = {54.f, 54.f}},
-           "icon_tube_bg");
+    // The icon the shop swaps, then the caption.
+    icon = &Sprite(tab.gameObject(), "Icon",
+                   {.anchor = {0.f, 0.5f}, .offset = {40.f, 0.f}, .size = {54.f, 54.f}}, "icon_tube_bg");
     Text(tab.gameObject(), "Caption", {.offset = {34.f, 0.f}, .size = {140.f, 50.f}}, caption, 30.f);
     return tab;
 }
@@ -66,8 +67,9 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     auto& close = SpriteButton(c, "Btn_ShopClose",
                                {.anchor = {1.f, 1.f}, .offset = {-50.f, -52.f}, .size = {68.f, 68.f}},
                                "button_pink", "icon_close");
-    auto& tubes = Tab(c, "Btn_ShopTabSkins", -115.f, "Skins");
-    auto& decos = Tab(c, "Btn_ShopTabDeco", 115.f, "Badges");
+    ShopUI::Parts parts;
+    auto& tubes = Tab(c, "Btn_ShopTabSkins", -115.f, "Skins", parts.tabTubeIcon);
+    auto& decos = Tab(c, "Btn_ShopTabDeco", 115.f, "Badges", parts.tabDecoIcon);
 
     auto& gridEl = Sprite(c, "Grid", {.offset = {0.f, 2.f}, .size = {3 * kPitch, 3 * kPitch}}, "");
     gridEl.color = glm::vec4(0.f);  // only a frame of reference for the cells
@@ -79,15 +81,18 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     highlight.order = 1;
     highlight.gameObject().SetActive(false);
 
-    // Children 0 to 2: the normal face (1 is the coin); 3: the sold-out face.
+    // The normal face (caption, coin, price) and the sold-out face.
     auto& random = SpriteButton(c, "Btn_ShopRandom", {.offset = {-100.f, -305.f}, .size = {270.f, 104.f}},
                                 "unlock_random");
     auto& r = random.gameObject();
-    Text(r, "Caption", {.offset = {0.f, 20.f}, .size = {250.f, 40.f}}, "Random", 34.f);
-    Sprite(r, "Coin", {.offset = {-46.f, -22.f}, .size = {40.f, 40.f}}, "Money");
+    auto& caption = Text(r, "Caption", {.offset = {0.f, 20.f}, .size = {250.f, 40.f}}, "Random", 34.f);
+    auto& coin = Sprite(r, "Coin", {.offset = {-46.f, -22.f}, .size = {40.f, 40.f}}, "Money");
     auto& price = Text(r, "Price", {.offset = {26.f, -22.f}, .size = {110.f, 40.f}}, "3000", 32.f);
     auto& soldOut = Text(r, "SoldOut", {.size = {250.f, 60.f}}, "Sold out", 36.f);
     soldOut.gameObject().SetActive(false);
+    parts.randomFace = {&caption.gameObject(), &coin.gameObject(), &price.gameObject()};
+    parts.randomCoin = &coin;
+    parts.randomSoldOut = &soldOut.gameObject();
 
     auto& free = SpriteButton(c, "Btn_ShopFreeCoins", {.offset = kFreeCoinsAt, .size = {180.f, 104.f}},
                               "button_green");
@@ -102,16 +107,19 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     fxLayer.order = 2;
     auto& fxObj = fxLayer.gameObject();
     const glm::vec2 from = kCardAt + kFreeCoinsAt;
+    MoneyFx::Parts coins;
     for (int i = 0; i < kCoins; ++i) {
         auto& coin = Sprite(fxObj, "FlyCoin" + std::to_string(i + 1), {.size = {50.f, 50.f}}, "coin");
         coin.gameObject().transform().LocalPosition({from.x / kUnitPixels, from.y / kUnitPixels, 0.f});
         coin.gameObject().SetActive(false);
+        coins.coins.push_back(&coin.gameObject());
     }
     auto& target = g.CreateChild("ShopCoinTarget");
     target.transform().LocalPosition({-0.67f, 4.2f, 0.f});
     auto& fx = fxObj.AddComponent<MoneyFx>();
     fx.endPos = &target.transform();
     fx.unitPixels = kUnitPixels;
+    fx.SetParts(std::move(coins));
 
     auto& shop = g.AddComponent<ShopUI>();
     shop.btnBack = &close;
@@ -125,6 +133,7 @@ void BuildShop(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     shop.UISceneView = s.ingame;
     shop.packs = packs;
     shop.randomItem = &highlight.gameObject().transform();
+    shop.SetParts(std::move(parts));
     refs.shop = &shop;
     g.SetActive(false);
 }

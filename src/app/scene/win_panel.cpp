@@ -70,16 +70,19 @@ void BuildWinPanel(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens
     auto& fxLayer = Stretch(g, "CoinFx");
     fxLayer.order = 1;
     auto& fxObj = fxLayer.gameObject();
+    MoneyFx::Parts coins;
     for (int i = 0; i < kCoins; ++i) {
         auto& coin = Sprite(fxObj, "FlyCoin" + std::to_string(i + 1), {.size = {56.f, 56.f}}, "coin");
         coin.gameObject().transform().LocalPosition({-0.6f, 0.2f, 0.f});
         coin.gameObject().SetActive(false);
+        coins.coins.push_back(&coin.gameObject());
     }
     auto& target = g.CreateChild("CoinTarget");
     target.transform().LocalPosition({(kCounterAt.x - 70.f) / kUnitPixels, kCounterAt.y / kUnitPixels, 0.f});
     auto& fx = fxObj.AddComponent<MoneyFx>();
     fx.endPos = &target.transform();
     fx.unitPixels = kUnitPixels;
+    fx.SetParts(std::move(coins));
 
     auto& pours = Text(p, "Pours", {.anchor = {0.5f, 1.f}, .offset = {0.f, -214.f}, .size = {380.f, 32.f}},
                        "", 24.f, kInk, false);
