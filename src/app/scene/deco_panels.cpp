@@ -88,7 +88,8 @@ struct Spots {
 };
 Spots SpawnPoints(engine::GameObject& area, const char* name, float size) {
     auto& root = area.CreateChild(name);
-    Spots out{.root = &root};
+    Spots out;
+    out.root = &root;
     root.AddComponent<PanelModelPoint>().over = area.GetComponent<engine::UIElement>();
     for (int k = 0; k < 16; ++k) {
         auto& spot = root.CreateChild("Spot" + std::to_string(k));
