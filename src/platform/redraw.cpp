@@ -55,4 +55,18 @@ PixelRect UiFrame::Changed(const UiFrame& before, const UiFrame& now, int w, int
     return r;
 }
 
+// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// reads as motion, and each drawn frame wakes every rasterizer thread. A change of a few UI
+// elements alone (a filling bar, a counting label) is drawn at 20: its steps stay a few pixels.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+constexpr double kPartFrameSeconds = 1.0 / 20.0;
+
+std::optional<Region> PlanRedraw(const Changes& changes, bool fresh, double secondsSinceDrawn) {
+    if (fresh || changes.whole) return Region::Whole;
+    if (!changes.ui.Empty())
+        return secondsSinceDrawn < kPartFrameSeconds - 0.002 ? std::nullopt : std::optional(Region::Changed);
+    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds) return std::nullopt;
+    return Region::Ambient;
+}
+
 }  // namespace engine
