@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "platform/camera.h"
-#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -19,7 +18,7 @@ namespace engine {
 void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
     w_ = w;
     h_ = h;
-    settings_.colourSymbols = Prefs::GetInt("ColourSymbols", 0) == 1;
+    settings_ = scene.renderSettings();
     scene.FindAll(cams_);
     std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
     // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
@@ -333,7 +332,7 @@ Changes DrawList::Compare(Scene& scene) {
     FrameHasher world, ambient;
     world.Add(w);
     world.Add(h);
-    world.Add(Prefs::GetInt("ColourSymbols", 0));
+    world.Add(scene.renderSettings().colourSymbols);
     scene.FindAll(cams_);
     scene.ui().DrawList(uiList_);
     // Under a covering element only what the overlay cameras draw shows.

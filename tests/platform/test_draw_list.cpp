@@ -171,6 +171,11 @@ TEST_F(DrawListTest, NothingMovedLeavesTheSignatureAsItWas) {
         Build(Region::Changed);
         EXPECT_TRUE(list.Clip().Empty()) << "an unchanged frame redraws nothing";
     }
+    // The settings are part of the picture.
+    scene.SetRenderSettings({.colourSymbols = true});
+    EXPECT_TRUE(list.Compare(scene).whole);
+    Build();
+    EXPECT_TRUE(list.Settings().colourSymbols);
 }
 
 TEST_F(DrawListTest, OneMovedObjectRedrawsWhereItWasAndIs) {
