@@ -82,7 +82,7 @@ class DrawList {
     // whatever `region` asks all of it is drawn.
     void Build(Scene& scene, int w, int h, bool fresh, Region region = Region::Whole);
 
-    // What the last Build made.
+    // What the last Build made; it points into the scene, so it holds only until the scene changes.
     const PixelRect& Clip() const { return clip_; }
     bool Partial() const { return clip_.x1 - clip_.x0 < w_ || clip_.y1 - clip_.y0 < h_; }
     // False under an opaque full-screen element (but once, to warm the rasterizer's code up).
