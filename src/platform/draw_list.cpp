@@ -317,12 +317,7 @@ PixelRect DrawList::AmbientRect(bool overlaysOnly) {
     }
     if (whole) return {0, 0, w_, h_};
     if (x1 < x0) return {};
-    // Two pixels round it for filtering and antialiased edges.
-    auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w_); };
-    auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h_); };
-    PixelRect r{clampX(x0 - 2.f), clampY(y0 - 2.f), clampX(x1 + 3.f), clampY(y1 + 3.f)};
-    if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
-    return r;
+    return PixelsAround({x0, y0}, {x1, y1}, w_, h_);
 }
 
 // ---- the frame signature -----------------------------------------------------------------------

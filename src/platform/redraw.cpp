@@ -25,7 +25,10 @@ PixelRect ReachOf(const UILook& look, int w, int h) {
         lo = {lo.x - pad, std::min(lo.y, cy - half) - pad};
         hi = {hi.x + pad, std::max(hi.y, cy + half) + pad};
     }
-    // Two pixels round it for antialiased edges and filtering.
+    return PixelsAround(lo, hi, w, h);
+}
+
+PixelRect PixelsAround(glm::vec2 lo, glm::vec2 hi, int w, int h) {
     auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w); };
     auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h); };
     PixelRect r{clampX(lo.x - 2.f), clampY(lo.y - 2.f), clampX(hi.x + 3.f), clampY(hi.y + 3.f)};

@@ -53,6 +53,9 @@ struct FrameHasher {
     }
 };
 
+// The pixels of a w x h screen that a shape spanning lo..hi (screen pixels) can touch: two more
+// round it for antialiased edges and filtering; empty when it lies off screen.
+PixelRect PixelsAround(glm::vec2 lo, glm::vec2 hi, int w, int h);
 // Every pixel the look can change on a w x h screen: a label's lines may reach above and below its
 // rectangle, outlines and antialiased edges a little past it.
 PixelRect ReachOf(const UILook& look, int w, int h);
