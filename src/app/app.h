@@ -25,6 +25,7 @@ struct AppOptions {
     std::string ads;                         // --ads none|fill|flaky: the local ad networks
     std::string backend;                     // --backend URL: the backend's base address
     bool layout = false;                     // --layout: print the UI elements drawn at the end
+    std::string resources;                   // --resources DIR: the packaged level files
     bool showHelp = false;
     std::string date;  // --date YYYY-MM-DD: the day of the daily puzzle and its streak
 };

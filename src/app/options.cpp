@@ -44,6 +44,8 @@ std::string Usage() {
            "  --backend URL         the backend's base address (default: backend.json in the data\n"
            "                        folder, else none: nothing is sent)\n"
            "  --date YYYY-MM-DD     the day it is for the daily puzzle (default: today, UTC)\n"
+           "  --resources DIR       the packaged level files (default $DECANT_RESOURCES, else the\n"
+           "                        resources folder beside the binary or the source tree's)\n"
 
            "  --layout              at the end, print one line per UI element drawn:\n"
            "                        layout <path> <kind> <x> <y> <w> <h>\n";
@@ -79,10 +81,12 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         } else if (a == "--layout") {
             o.layout = true;
         } else if (a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--mode" ||
-                   a == "--shot" || a == "--start-mode" || a == "--script" || a == "--backend") {
+                   a == "--shot" || a == "--start-mode" || a == "--script" || a == "--backend" ||
+                   a == "--resources") {
             const std::string* v = value();
             if (!v) return std::nullopt;
-            if ((a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir") && v->empty()) {
+            if ((a == "--data-dir" || a == "--screenshot" || a == "--screenshot-dir" || a == "--resources") &&
+                v->empty()) {
                 error = a + " needs a path, not an empty string";
                 return std::nullopt;
             }
@@ -90,6 +94,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--screenshot-dir") o.screenshotDir = *v;
             if (a == "--script") o.script = *v;
+            if (a == "--resources") o.resources = *v;
             if (a == "--backend") {
                 const size_t scheme = v->rfind("http://", 0) == 0 ? 7 : v->rfind("https://", 0) == 0 ? 8 : 0;
                 // A host must follow the scheme: "http://" alone would send every request nowhere.

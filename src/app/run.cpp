@@ -42,6 +42,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "save/calendar.h"
+#include "save/level_files.h"
 
 namespace decant {
 namespace {
@@ -102,6 +103,32 @@ std::string CheckShotPaths(const AppOptions& opt) {
         if (std::string why = WritableFolder(parent); !why.empty())
             return "--screenshot " + opt.screenshot + " cannot be written: " + parent.string() + " " + why;
     }
+    return "";
+}
+
+// The packaged level files: --resources DIR, else $DECANT_RESOURCES, else a resources folder with the
+// new mode's levels beside the binary or up to three folders above it (an unpacked copy, the build
+// tree), else the engine's default (the source tree it was built from). "" or why DIR cannot be used.
+std::string UseResourceRoot(const AppOptions& opt) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* env = std::getenv("DECANT_RESOURCES");
+    const std::string given = !opt.resources.empty() ? opt.resources : env ? env : "";
+    if (!given.empty()) {
+        if (!fs::is_directory(given, ec))
+            return (opt.resources.empty() ? "DECANT_RESOURCES " : "--resources ") + given +
+                   " is not a folder";
+        engine::Resources::SetRoot(fs::weakly_canonical(given, ec));
+        return "";
+    }
+    const fs::path exe = engine::Resources::ExecutableDir();
+    const std::string levels = LevelFiles::Folder(PrefsUtils::PlayMode::New);
+    for (const fs::path& c : {exe / "resources", exe / ".." / "resources", exe / ".." / ".." / "resources",
+                              exe / ".." / ".." / ".." / "resources"})
+        if (fs::is_directory(c / levels, ec)) {
+            engine::Resources::SetRoot(fs::weakly_canonical(c, ec));
+            break;
+        }
     return "";
 }
 
@@ -293,6 +320,7 @@ int RunApp(const AppOptions& opt) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     if (std::string why = CheckShotPaths(opt); !why.empty()) return Refuse(why, 2);
+    if (std::string why = UseResourceRoot(opt); !why.empty()) return Refuse(why, 2);
     // The script is read before anything starts, so a broken one changes nothing.
     std::vector<ScriptAction> actions;
     if (!opt.script.empty()) {

@@ -25,7 +25,10 @@ PixelRect ReachOf(const UILook& look, int w, int h) {
         lo = {lo.x - pad, std::min(lo.y, cy - half) - pad};
         hi = {hi.x + pad, std::max(hi.y, cy + half) + pad};
     }
-    // Two pixels round it for antialiased edges and filtering.
+    return PixelsAround(lo, hi, w, h);
+}
+
+PixelRect PixelsAround(glm::vec2 lo, glm::vec2 hi, int w, int h) {
     auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w); };
     auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h); };
     PixelRect r{clampX(lo.x - 2.f), clampY(lo.y - 2.f), clampX(hi.x + 3.f), clampY(hi.y + 3.f)};
@@ -53,6 +56,20 @@ PixelRect UiFrame::Changed(const UiFrame& before, const UiFrame& now, int w, int
         if (a.hash != b.hash) r = r.Union(a.reach).Union(b.reach);
     }
     return r;
+}
+
+// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// reads as motion, and each drawn frame wakes every rasterizer thread. A change of a few UI
+// elements alone (a filling bar, a counting label) is drawn at 20: its steps stay a few pixels.
+constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+constexpr double kPartFrameSeconds = 1.0 / 20.0;
+
+std::optional<Region> PlanRedraw(const Changes& changes, bool fresh, double secondsSinceDrawn) {
+    if (fresh || changes.whole) return Region::Whole;
+    if (!changes.ui.Empty())
+        return secondsSinceDrawn < kPartFrameSeconds - 0.002 ? std::nullopt : std::optional(Region::Changed);
+    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds) return std::nullopt;
+    return Region::Ambient;
 }
 
 }  // namespace engine

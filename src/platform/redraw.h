@@ -4,6 +4,7 @@
 // A window that redraws only those pixels (a scissor) shows the same picture as a whole frame.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -52,6 +53,9 @@ struct FrameHasher {
     }
 };
 
+// The pixels of a w x h screen that a shape spanning lo..hi (screen pixels) can touch: two more
+// round it for antialiased edges and filtering; empty when it lies off screen.
+PixelRect PixelsAround(glm::vec2 lo, glm::vec2 hi, int w, int h);
 // Every pixel the look can change on a w x h screen: a label's lines may reach above and below its
 // rectangle, outlines and antialiased edges a little past it.
 PixelRect ReachOf(const UILook& look, int w, int h);
@@ -71,5 +75,27 @@ struct UiFrame {
     // nothing changed.
     static PixelRect Changed(const UiFrame& before, const UiFrame& now, int w, int h);
 };
+
+// Which part of the picture a frame draws anew. Ambient: only the rectangle the ambient renderers
+// covered in the last frame or cover now; the rest keeps the last frame, which is right only when
+// nothing else changed since (Compare tells). Changed: what the last Compare found changed, the UI
+// elements' and (if they changed) the ambient ones'.
+enum class Region { Whole, Ambient, Changed };
+
+// What the scene would show now against the last frame drawn after a Compare: whole when anything
+// but the UI and the ambient renderers changed (or that frame is unknown); else the rectangle of
+// the UI elements that changed, and whether the ambient renderers did. What an opaque full-screen
+// element hides counts for nothing.
+struct Changes {
+    bool whole = true;
+    bool ambient = false;
+    PixelRect ui;
+    bool Any() const { return whole || ambient || !ui.Empty(); }
+};
+
+// What a window that keeps showing its last frame draws next, from a Compare: nothing (an empty
+// answer), the changed UI part (at most 20 times a second), the ambient renderers (5) or the whole
+// frame. `fresh`: nothing drawn yet, or input arrived since.
+std::optional<Region> PlanRedraw(const Changes& changes, bool fresh, double secondsSinceDrawn);
 
 }  // namespace engine

@@ -23,12 +23,6 @@ namespace {
 fs::path gRoot;
 std::string gData;
 bool gDataSet = false;
-
-fs::path ExeDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : exe.parent_path();
-}
 }  // namespace
 
 void Resources::SetRoot(fs::path root) {
@@ -36,20 +30,14 @@ void Resources::SetRoot(fs::path root) {
 }
 
 const fs::path& Resources::Root() {
-    if (gRoot.empty()) {
-        fs::path exe = ExeDir();
-        for (const fs::path& c :
-             {exe / "resources", exe / ".." / "resources", exe / ".." / ".." / "resources",
-              exe / ".." / ".." / ".." / "resources", fs::path(DECANT_RESOURCE_DIR)}) {
-            std::error_code ec;
-            if (fs::is_directory(c / "Level_2", ec)) {
-                gRoot = fs::weakly_canonical(c, ec);
-                break;
-            }
-        }
-        if (gRoot.empty()) gRoot = DECANT_RESOURCE_DIR;
-    }
+    if (gRoot.empty()) gRoot = DECANT_RESOURCE_DIR;
     return gRoot;
+}
+
+fs::path Resources::ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

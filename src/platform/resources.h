@@ -14,10 +14,12 @@ class Resources {
     static std::optional<std::string> LoadText(std::string_view name);
     static bool TextExists(std::string_view name);
 
-    // The packaged resource folder: set explicitly, else the first of <exe dir>/resources,
-    // <exe dir>/../resources, <exe dir>/../../resources, and the source tree's resources folder.
+    // The packaged resource folder: what the game set, else the resources folder of the source
+    // tree this was built from.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // The folder of the running binary (the working directory where that cannot be known).
+    static std::filesystem::path ExecutableDir();
 
     // The persistent data folder; created on first use. Empty path when it cannot be created.
     static void SetPersistentDataPath(std::filesystem::path dir);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/render_settings.h"
 
 namespace engine {
 
@@ -74,6 +75,9 @@ class Scene {
         screenW_ = w;
         screenH_ = h;
     }
+    // How renderers draw this scene; the game sets it when an option of its changes.
+    const RenderSettings& renderSettings() const { return renderSettings_; }
+    void SetRenderSettings(RenderSettings s) { renderSettings_ = s; }
 
   private:
     friend class GameObject;
@@ -103,6 +107,7 @@ class Scene {
     bool stepping_ = false;
     int screenW_ = 540;
     int screenH_ = 960;
+    RenderSettings renderSettings_;
     std::function<void()> dispatcherStep_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<RoutineRunner> routines_;

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"BackendWithoutHostButAPath",
                 {"--backend", "https:///install", "--headless", "--frames", "1"},
                 2,
-                "with a host"}),
+                "with a host"},
+        CliCase{"ResourcesNotAFolder",
+                {"--data-dir", "@/d", "--headless", "--autoplay", "1", "--resources", "@/afile"},
+                2,
+                "is not a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToolCase {
@@ -161,6 +165,21 @@ TEST(LevelToolVerify, ReportsFilesThatAreNoPlayableLevelWithoutHanging) {
          {"Level_5.txt: not a regular file", "2000000000 FAIL: cannot be won: it is won before",
           "Level_99999999999.txt is named like a level", "Level_7.txt: 70", "4 failed"})
         EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+}
+
+// The packaged levels come from the folder the game is given: here one with two levels.
+TEST(Resources, TheGivenFolderHoldsThePackagedLevels) {
+    TempDir dir;
+    const fs::path source = fs::path(DECANT_TEST_DATA).parent_path().parent_path() / "resources";
+    fs::create_directories(dir / "res" / "Level_2");
+    for (const char* n : {"Level_1.txt", "Level_2.txt"})
+        fs::copy_file(source / "Level_2" / n, dir / "res" / "Level_2" / n);
+    const auto r =
+        RunBinary(RunSpec({apptest::GameBinary(), "--data-dir", (dir / "d").string(), "--headless", "--seed",
+                           "5", "--autoplay", "all", "--resources", (dir / "res").string()}));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("new level 2 pours"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("new level 3 pours"), std::string::npos) << r.out;
 }
 
 // A copy of the game that finds its data folder taken says so and leaves the save alone.

@@ -377,9 +377,9 @@ TEST_F(OffscreenRender, DrainedTubeShowsNoLiquidAndSymbolOptionChangesTheLayers)
     float y = m.GetFloat("_LiquidBottom") + 0.5f * m.GetFloat("_ColorFill1") * m.GetFloat("_LiquidScale");
     glm::vec3 s = b.cam->WorldToScreenPoint(b.tubes[0]->transform().TransformPoint({0.f, y, 0.f}));
     auto before = Shoot(b.scene, w, h);
-    engine::Prefs::SetInt("ColourSymbols", 1);
+    b.scene.SetRenderSettings({.colourSymbols = true});
     auto symbols = Shoot(b.scene, w, h);
-    engine::Prefs::SetInt("ColourSymbols", 0);
+    b.scene.SetRenderSettings({});
     EXPECT_NE(before, symbols) << "the symbol option changed nothing on screen";
     for (const char* name : {"tube", "tube2"})
         b.tubes[0]->Find(name)->GetComponent<engine::MeshRenderer>()->material().SetFloat("_FillAmount",

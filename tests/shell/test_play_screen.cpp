@@ -94,12 +94,15 @@ TEST_F(PlayScreen, SymbolSwitchIsOffByDefaultAndStoredWhenPressed) {
     Enter();
     ASSERT_TRUE(Press("Btn_Menu"));
     EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_off");
+    EXPECT_FALSE(scene->renderSettings().colourSymbols);
     ASSERT_TRUE(Press("Btn_Symbols"));
     EXPECT_EQ(engine::Prefs::GetInt("ColourSymbols", 0), 1);
     EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_on");
+    EXPECT_TRUE(scene->renderSettings().colourSymbols) << "the renderer would not show the symbols";
     ASSERT_TRUE(Press("Btn_Symbols"));
     EXPECT_EQ(engine::Prefs::GetInt("ColourSymbols", 1), 0);
     EXPECT_EQ(Btn("Btn_Symbols").normalSprite, "Bg_off");
+    EXPECT_FALSE(scene->renderSettings().colourSymbols);
 }
 
 TEST_F(PlayScreen, EscapeClosesTheOpenDialogFirstThenGoesBackToTheRoom) {

@@ -39,7 +39,12 @@ void BuildMenu(engine::GameObject& canvas, GameSceneRefs& refs, ShellScreens& s)
     auto& vibrate = Switch(p, "Btn_Vibrate", "Vibration", 90.f);
     // One shape per colour on every layer, for players who tell some colours apart with difficulty.
     auto& symbols = Switch(p, "Btn_Symbols", "Symbols", 5.f);
-    auto showSymbols = [&symbols] { symbols.normalSprite = assets::ColourSymbolsOn() ? "Bg_on" : "Bg_off"; };
+    // The renderer reads no saved option: the scene carries it, from the build on.
+    auto showSymbols = [&symbols] {
+        const bool on = assets::ColourSymbolsOn();
+        symbols.normalSprite = on ? "Bg_on" : "Bg_off";
+        symbols.gameObject().scene().SetRenderSettings({.colourSymbols = on});
+    };
     showSymbols();
     symbols.AddListener([showSymbols] {
         assets::ColourSymbolsOn(!assets::ColourSymbolsOn());

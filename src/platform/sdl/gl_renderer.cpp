@@ -1,7 +1,7 @@
 // The GL renderer.
 //
 // Sections: programs · targets and caches · the world pass (cameras, meshes, sprites, particles) ·
-// the UI pass · pixels and the frame signature.
+// the UI pass · pixels. What a frame draws comes from the draw list (platform/draw_list.h).
 #include "platform/sdl/gl_renderer.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/sdl/gl_shaders.h"
 #include "platform/sprite_art.h"
@@ -43,11 +42,6 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
 }
 
 constexpr glm::vec3 kLightDir{-0.35f, -0.8f, 0.45f};  // from the upper right front: shadows fall left
-
-// Particles and sprites with no explicit queue draw with the transparent pass; the pour stream
-// above the lifted tubes (whose queues are raised by 1000 during a pour).
-constexpr int kParticleQueue = 4500;
-constexpr int kSpriteQueue = 3000;
 
 }  // namespace
 
@@ -203,15 +197,6 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshPtr& m) {
     glBindVertexArray(0);
     g.count = GLsizei(m->indices.size());
     g.vertices = long(m->positions.size());
-    glm::vec3 lo = m->positions.front(), hi = lo;
-    for (const glm::vec3& p : m->positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    g.lo = lo;
-    g.hi = hi;
-    g.centre = (lo + hi) * 0.5f;
-    g.radius = glm::length(hi - lo) * 0.5f;
     return &(meshes_[m.get()] = g);
 }
 
@@ -267,78 +252,35 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
 // ---- the world pass ----------------------------------------------------------------------------
 
 void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
-    symbols_ = Prefs::GetInt("ColourSymbols", 0) == 1;
     const bool fresh = EnsureTargets(w, h);
+    list_.Build(scene, w, h, fresh, region);
+    symbols_ = list_.Settings().colourSymbols;
     quadCursor_ = 0;
     vertices_ = 0;
-    scene.FindAll(cams_);
-    std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
-    for (size_t i = 1; i < cams_.size(); ++i)
-        for (size_t j = i; j > 0 && cams_[j]->depth < cams_[j - 1]->depth; --j)
-            std::swap(cams_[j], cams_[j - 1]);
-    // Overlay cameras draw after the UI.
-    overlays_.clear();
-    for (Camera* c : cams_)
-        if (c->overlay) overlays_.push_back(c);
-    std::erase_if(cams_, [](Camera* c) { return c->overlay; });
-    scene.FindAll(meshRenderers_);
-    scene.FindAll(spriteRenderers_);
-    scene.ui().DrawList(uiList_);
-    // Under an opaque full-screen element (the loading screen) the world and the UI before it do
-    // not show: they are not drawn, except once on a later frame than the first, whole, so that
-    // the first frame does not wait for the code their first draws compile.
-    const int cover = CoverIndex(w, h);
-    const bool warm = cover >= 0 && !worldWarm_ && framesDrawn_ > 0;
-    const bool drawWorld = cover < 0 || warm;
-
-    const PixelRect ambientNow = AmbientRect(cover >= 0);
-    clip_ = {0, 0, w, h};
-    if (!fresh && !warm) {
-        // Where the ambient renderers were and are: every pixel of theirs that can differ.
-        const PixelRect ambient = ambientRect_.Union(ambientNow);
-        if (region == Region::Ambient) clip_ = ambient;
-        if (region == Region::Changed)
-            clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
-    }
-    ambientRect_ = ambientNow;
-    if (compared_) {
-        // The target now holds what Compare saw (the window draws a part only when that is all
-        // that differs).
-        worldDrawn_ = worldNow_;
-        ambientDrawn_ = ambientNow_;
-        std::swap(uiDrawn_, uiNow_);
-        drawnKnown_ = true;
-    } else {
-        drawnKnown_ = false;
-    }
-    compared_ = false;
-    ++framesDrawn_;
-    const int cw = std::max(0, clip_.x1 - clip_.x0), ch = std::max(0, clip_.y1 - clip_.y0);
-    const bool partial = cw < w || ch < h;
+    const PixelRect& clip = list_.Clip();
+    const int cw = std::max(0, clip.x1 - clip.x0), ch = std::max(0, clip.y1 - clip.y0);
+    const bool partial = list_.Partial();
 
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, w, h);
     if (partial) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(clip_.x0, clip_.y0, cw, ch);
+        glScissor(clip.x0, clip.y0, cw, ch);
     }
     glDepthMask(GL_TRUE);
     glClearColor(0.55f, 0.75f, 0.95f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-    if (drawWorld) {
-        for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
-        if (!partial) worldWarm_ = true;
-    }
+    if (list_.DrawWorld())
+        for (size_t i = 0; i < list_.WorldPasses(); ++i) DrawCamera(list_.Passes()[i]);
     // The overlay cameras draw in their UI root's place (DrawUI).
-    DrawUI(scene, cover < 0 ? 0 : size_t(cover));
+    DrawUI();
 
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        glBlitFramebuffer(clip_.x0, clip_.y0, clip_.x0 + cw, clip_.y0 + ch, clip_.x0, clip_.y0, clip_.x0 + cw,
-                          clip_.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(clip.x0, clip.y0, clip.x0 + cw, clip.y0 + ch, clip.x0, clip.y0, clip.x0 + cw,
+                          clip.y0 + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (partial) glDisable(GL_SCISSOR_TEST);
     if (toScreen) CopyToScreen(w, h, partial);
@@ -358,11 +300,11 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
                           px[2] == ((marker_ >> 16) & 255u);
         screenKeeps_ = !kept ? Keeps::No : ++keptSeen_ >= 2 ? Keeps::Yes : Keeps::Unknown;
     }
-    const PixelRect r = partial && screenKeeps_ == Keeps::Yes ? clip_ : PixelRect{0, 0, w, h};
+    const PixelRect r = partial && screenKeeps_ == Keeps::Yes ? list_.Clip() : PixelRect{0, 0, w, h};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (screenKeeps_ == Keeps::Unknown && software_) {
-        marker_ = 0x30a050u + uint32_t(framesDrawn_ % 97) * 0x010203u;
+        marker_ = 0x30a050u + uint32_t(list_.FramesBuilt() % 97) * 0x010203u;
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
         glClearColor(float(marker_ & 255u) / 255.f, float((marker_ >> 8) & 255u) / 255.f,
@@ -372,19 +314,10 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
     }
 }
 
-int Renderer::CoverIndex(int w, int h) const {
-    for (size_t i = uiList_.size(); i-- > 0;)
-        if (const std::optional<UILook> look = LookOf(*uiList_[i]); look && CoversScreen(*look, w, h))
-            return int(i);
-    return -1;
-}
-
-void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
-    glm::mat4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix(), viewProj = proj * view;
-    glm::vec3 camPos = cam.transform().Position();
-    if (first) {
+void Renderer::DrawCamera(const CameraPass& pass) {
+    if (pass.background) {
         // A soft vertical gradient from the camera's colour: lighter and warmer at the top.
-        glm::vec4 bg = cam.backgroundColor;
+        glm::vec4 bg = pass.backgroundColor;
         glm::vec4 top(glm::mix(glm::vec3(bg), glm::vec3(1.f, 0.97f, 0.95f), 0.45f), 1.f);
         glm::vec4 bottom(glm::vec3(bg) * 0.9f, 1.f);
         glDisable(GL_DEPTH_TEST);
@@ -394,160 +327,32 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Item>& items = items_;
-    items.clear();
-    auto visible = [&](const GameObject& o) { return (cam.cullingMask >> (o.Layer() & 31)) & 1u; };
-    // The view frustum's planes (inward normals): a mesh whose bounding sphere lies wholly outside
-    // one of them would draw no pixel, and on a software rasterizer its vertices are shaded on the
-    // main thread all the same.
-    // On a partial frame the sides are those of the redrawn rectangle.
-    glm::vec4 planes[6];
-    {
-        glm::mat4 t = glm::transpose(viewProj);
-        const float lo[2] = {2.f * float(clip_.x0) / float(w_) - 1.f,
-                             2.f * float(clip_.y0) / float(h_) - 1.f};
-        const float hi[2] = {2.f * float(clip_.x1) / float(w_) - 1.f,
-                             2.f * float(clip_.y1) / float(h_) - 1.f};
-        for (int i = 0; i < 2; ++i) {
-            planes[2 * i] = t[i] - lo[i] * t[3];
-            planes[2 * i + 1] = hi[i] * t[3] - t[i];
-        }
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (glm::vec4& pl : planes) pl /= std::max(glm::length(glm::vec3(pl)), 1e-12f);
-    }
-    auto inFrustum = [&](const MeshRenderer& mr) {
-        const GpuMesh* g = MeshFor(mr.mesh);
-        if (!g) return false;
-        const glm::mat4& model = mr.transform().LocalToWorldMatrix();
-        glm::vec3 c(model * glm::vec4(g->centre, 1.f));
-        float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                            glm::length(glm::vec3(model[2]))});
-        float r = g->radius * k * 1.01f + 1e-3f;
-        for (const glm::vec4& pl : planes)
-            if (glm::dot(glm::vec3(pl), c) + pl.w < -r) return false;
-        return true;
-    };
-    auto dist = [&](const GameObject& o) {
-        glm::vec3 p = o.transform().Position();
-        return glm::length(p - camPos);
-    };
-    for (MeshRenderer* mr : meshRenderers_) {
-        if (!mr->enabled || !visible(mr->gameObject()) || !mr->mesh || !inFrustum(*mr)) continue;
-        for (const MaterialPtr& m : mr->sharedMaterials)
-            if (m)
-                items.push_back(
-                    {Item::MeshK, m->renderQueue, dist(mr->gameObject()), items.size(), mr, m.get()});
-    }
-    for (SpriteRenderer* sr : spriteRenderers_)
-        if (auto look = LookOf(*sr); look && visible(sr->gameObject()))
-            items.push_back({Item::SpriteK, kSpriteQueue + look->sortingOrder, dist(sr->gameObject()),
-                             items.size(), nullptr, nullptr, sr});
-    scene.FindAll(particleSystems_);
-    for (ParticleSystem* ps : particleSystems_)
-        if (!ps->Particles().empty() && visible(ps->gameObject())) {
-            int q = ps->material && ps->material->renderQueue >= 3000 ? ps->material->renderQueue
-                                                                      : kParticleQueue;
-            items.push_back({Item::ParticlesK, q, dist(ps->gameObject()), items.size(), nullptr,
-                             ps->material.get(), nullptr, ps});
-        }
-    // Ties keep the order found (std::sort with the index as last key: stable, without the
-    // scratch buffer std::stable_sort allocates).
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.distance != b.distance)
-            return a.queue < 3000 ? a.distance < b.distance : a.distance > b.distance;
-        return a.order < b.order;
-    });
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Item& it : items) {
+    const std::vector<DrawItem>& items = list_.Items();
+    for (size_t i = pass.begin; i < pass.end; ++i) {
+        const DrawItem& it = items[i];
         switch (it.kind) {
-            case Item::MeshK:
-                DrawMesh(it, viewProj, camPos);
+            case DrawItem::Kind::Mesh:
+                DrawMesh(it, pass);
                 break;
-            case Item::SpriteK:
-                DrawSprite(it, viewProj);
+            case DrawItem::Kind::Sprite:
+                DrawSprite(it, pass.viewProj);
                 break;
-            case Item::ParticlesK:
-                DrawParticles(it, viewProj, view);
+            case DrawItem::Kind::Particles:
+                DrawParticles(it, pass.viewProj, pass.view);
                 break;
         }
     }
     glDepthMask(GL_TRUE);
 }
 
-PixelRect Renderer::AmbientRect(bool overlaysOnly) {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    bool whole = false;
-    for (SpriteRenderer* sr : spriteRenderers_)
-        if (sr->ambient && sr->enabled && sr->sprite && !overlaysOnly)
-            whole = true;  // not bounded: all of it
-    for (size_t i = overlaysOnly ? cams_.size() : 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
-        Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
-        const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
-        for (MeshRenderer* mr : meshRenderers_) {
-            if (!mr->ambient || !mr->enabled || !mr->mesh ||
-                !((cam->cullingMask >> (mr->gameObject().Layer() & 31)) & 1u))
-                continue;
-            const GpuMesh* g = MeshFor(mr->mesh);
-            if (!g) continue;
-            const glm::mat4 mvp = viewProj * mr->transform().LocalToWorldMatrix();
-            for (int c = 0; c < 8; ++c) {
-                glm::vec4 p = mvp * glm::vec4(c & 1 ? g->hi.x : g->lo.x, c & 2 ? g->hi.y : g->lo.y,
-                                              c & 4 ? g->hi.z : g->lo.z, 1.f);
-                if (p.w <= 1e-4f) {
-                    whole = true;  // reaches behind the camera: its projection is unbounded
-                    break;
-                }
-                const float px = (p.x / p.w * 0.5f + 0.5f) * float(w_),
-                            py = (p.y / p.w * 0.5f + 0.5f) * float(h_);
-                x0 = std::min(x0, px);
-                y0 = std::min(y0, py);
-                x1 = std::max(x1, px);
-                y1 = std::max(y1, py);
-            }
-            if (whole) break;
-        }
-    }
-    if (whole) return {0, 0, w_, h_};
-    if (x1 < x0) return {};
-    // Two pixels round it for filtering and antialiased edges.
-    auto clampX = [&](float v) { return std::clamp(int(std::floor(v)), 0, w_); };
-    auto clampY = [&](float v) { return std::clamp(int(std::floor(v)), 0, h_); };
-    PixelRect r{clampX(x0 - 2.f), clampY(y0 - 2.f), clampX(x1 + 3.f), clampY(y1 + 3.f)};
-    if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
-    return r;
-}
-
-void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos) {
-    glm::mat4 model = it.mesh->transform().LocalToWorldMatrix();
-    const Mesh& source = *it.mesh->mesh;
-    GpuMesh* g = nullptr;
-    if (!source.lods.empty()) {
-        // Pixels one local unit covers at the mesh's centre: the first level fine enough for it.
-        const glm::vec4 c = viewProj * model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f);
-        const float k = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-        const glm::vec4 up =
-            viewProj *
-            glm::vec4(glm::vec3(model * glm::vec4(0.5f * (source.boundsMin + source.boundsMax), 1.f)) +
-                          glm::vec3(0.f, k, 0.f),
-                      1.f);
-        const float ppu =
-            c.w > 1e-4f && up.w > 1e-4f
-                ? glm::length((glm::vec2(up) / up.w - glm::vec2(c) / c.w) * 0.5f * glm::vec2(w_, h_))
-                : 1e9f;
-        for (const Mesh::Lod& l : source.lods)
-            if (l.mesh && ppu <= l.maxPixelsPerUnit) {
-                g = MeshFor(l.mesh);
-                break;
-            }
-    }
-    if (!g) g = MeshFor(it.mesh->mesh);
+void Renderer::DrawMesh(const DrawItem& it, const CameraPass& pass) {
+    const glm::mat4& model = it.world;
+    const glm::mat4& viewProj = pass.viewProj;
+    GpuMesh* g = MeshFor(*it.mesh);
     if (!g) return;
     const Material& m = *it.material;
     const std::string& shader = m.shader();
@@ -557,11 +362,11 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
     glUniformMatrix4fv(p.U("u_model"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix4fv(p.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix3fv(p.U("u_normalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform3fv(p.U("u_camPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(p.U("u_camPos"), 1, glm::value_ptr(pass.position));
     glUniform3fv(p.U("u_lightDir"), 1, glm::value_ptr(kLightDir));
     if (shader == "liquid") {
         // Fill units to world heights: local y = bottom + fill * scale on the tube's axis.
-        const Mesh& mesh = *it.mesh->mesh;
+        const Mesh& mesh = *it.renderer->mesh;
         float bottom = m.HasProperty("_LiquidBottom") ? m.GetFloat("_LiquidBottom") : mesh.boundsMin.y;
         float scale = m.HasProperty("_LiquidScale") ? m.GetFloat("_LiquidScale")
                                                     : (mesh.boundsMax.y - mesh.boundsMin.y) * 0.86f / 1.25f;
@@ -645,18 +450,17 @@ void Renderer::DrawQuads(const std::vector<float>& verts) {
     vertices_ += long(quads * 4);
 }
 
-void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
-    const SpriteLook look = *LookOf(*it.sprite);
-    const GpuSprite& s = SpriteFor(look.sprite->name);
-    const glm::vec2 half = look.halfSize;
-    const glm::vec4 c = look.color;
+void Renderer::DrawSprite(const DrawItem& it, const glm::mat4& viewProj) {
+    const GpuSprite& s = SpriteFor(it.sprite->name);
+    const glm::vec2 half = it.halfSize;
+    const glm::vec4 c = it.color;
     std::vector<float>& v = verts_;
     v.clear();
     PushVertex(v, {-half.x, -half.y, 0}, {0, 1}, c);
     PushVertex(v, {half.x, -half.y, 0}, {1, 1}, c);
     PushVertex(v, {half.x, half.y, 0}, {1, 0}, c);
     PushVertex(v, {-half.x, half.y, 0}, {0, 0}, c);
-    glm::mat4 mvp = viewProj * look.world;
+    glm::mat4 mvp = viewProj * it.world;
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform1i(quad_.U("u_mode"), 0);
@@ -667,7 +471,7 @@ void Renderer::DrawSprite(const Item& it, const glm::mat4& viewProj) {
     DrawQuads(v);
 }
 
-void Renderer::DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view) {
+void Renderer::DrawParticles(const DrawItem& it, const glm::mat4& viewProj, const glm::mat4& view) {
     const ParticleSystem& ps = *it.particles;
     glm::mat4 inv = glm::inverse(view);
     glm::vec3 right(inv[0]), up(inv[1]);
@@ -810,106 +614,75 @@ void Renderer::DrawLabel(const UILook& l) {
     DrawQuads(v);
 }
 
-void Renderer::DrawUI(Scene& scene, size_t first) {
+void Renderer::DrawUI() {
     auto uiState = [] {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     };
-    // The overlay cameras of a UI root draw once its last element has: in the root's place.
-    auto overlaysOf = [&](const GameObject* root) {
-        bool drew = false;
-        for (Camera* c : overlays_)
-            if (c->overlayRoot == root) {
-                DrawCamera(scene, *c, false);
-                drew = true;
-            }
-        if (drew) uiState();
-    };
-    auto rootOf = [](const UIElement* e) {
-        const GameObject* r0 = &e->gameObject();
-        while (r0->Parent()) r0 = r0->Parent();
-        return r0;
-    };
     uiState();
-    const bool whole = clip_ == PixelRect{0, 0, w_, h_};
-    const GameObject* root = nullptr;
-    uiRoots_.clear();
-    // The roots under a covering element are hidden, their overlays with them.
-    for (size_t i = 0; i < first && i < uiList_.size(); ++i) {
-        const GameObject* r0 = rootOf(uiList_[i]);
-        if (uiRoots_.empty() || uiRoots_.back() != r0) uiRoots_.push_back(r0);
+    bool overlaid = false;  // an overlay camera drew since the UI state was set
+    for (const UiStep& step : list_.UiSteps()) {
+        if (!step.element) {
+            DrawCamera(list_.Passes()[step.pass]);
+            overlaid = true;
+            continue;
+        }
+        if (overlaid) uiState();
+        overlaid = false;
+        DrawElement(step.look);
     }
-    for (size_t i = first; i < uiList_.size(); ++i) {
-        UIElement* e = uiList_[i];
-        const GameObject* r0 = rootOf(e);
-        if (r0 != root) {
-            if (root) overlaysOf(root);
-            root = r0;
-            uiRoots_.push_back(r0);
-        }
-        const std::optional<UILook> look = LookOf(*e);
-        if (!look) continue;
-        if (!whole) {
-            // Outside the part drawn anew it would draw nothing: each draw costs the rasterizer all
-            // the same.
-            const PixelRect reach = ReachOf(*look, w_, h_);
-            if (reach.x1 <= clip_.x0 || reach.x0 >= clip_.x1 || reach.y1 <= clip_.y0 || reach.y0 >= clip_.y1)
-                continue;
-        }
-        const ScreenRect r = look->rect;
-        const float k = look->scale;
-        if (look->kind == UILook::Kind::Label) {
-            DrawLabel(*look);
-        } else if (look->kind == UILook::Kind::Image) {
-            const glm::vec4 c = look->color;
-            const std::string& name = *look->sprite;
-            glm::vec2 p0 = r.min, p1 = r.max;
-            glm::vec2 uv0{0, 0}, uv1{1, 1};
-            float radial = -1.f;
-            float f = std::clamp(look->fillAmount, 0.f, 1.f);
-            if (look->fillMethod == FillMethod::Horizontal) {
-                p1.x = p0.x + (p1.x - p0.x) * f;
-                uv1.x = f;
-            } else if (look->fillMethod == FillMethod::Vertical) {
-                p1.y = p0.y + (p1.y - p0.y) * f;
-                uv0.y = 1.f - f;
-            } else if (look->fillMethod == FillMethod::Radial) {
-                radial = f;
-            }
-            if (name.empty()) {
-                Quad(p0, p1, uv0, uv1, c, white_, 1, look->cornerRadius * k, look->gradientTop, radial);
-            } else {
-                const GpuSprite& s = SpriteFor(name);
-                if (look->fillMethod == FillMethod::None && s.border != glm::vec4(0.f))
-                    NineSlice(s, p0, p1, c, k);
-                else
-                    Quad(p0, p1, uv0, uv1, c, s.id, 0, 0.f, glm::vec4(0.f), radial);
-            }
-        } else if (look->kind == UILook::Kind::Bar) {
-            float rad = r.Size().y * 0.5f;
-            Quad(r.min, r.max, {0, 0}, {1, 1}, look->color, white_, 1, rad);
-            float v = std::clamp(look->value, 0.f, 1.f);
-            if (v > 0.f) {
-                glm::vec2 inset(std::min(3.f * k, r.Size().y * 0.15f));
-                glm::vec2 a = r.min + inset, b = r.max - inset;
-                b.x = a.x + std::max((b.x - a.x) * v, b.y - a.y);
-                glm::vec4 top(glm::mix(glm::vec3(look->fillColor), glm::vec3(1.f), 0.35f), look->fillColor.a);
-                Quad(a, b, {0, 0}, {1, 1}, look->fillColor, white_, 1, (b.y - a.y) * 0.5f, top);
-            }
-        } else if (look->kind == UILook::Kind::Field) {
-            Quad(r.min, r.max, {0, 0}, {1, 1}, look->color, white_, 1, 12.f * k);
-        }
-    }
-    if (root) overlaysOf(root);
-    // Overlays of a root that drew nothing this frame, or of none: after the whole UI.
-    for (Camera* c : overlays_)
-        if (std::find(uiRoots_.begin(), uiRoots_.end(), c->overlayRoot) == uiRoots_.end())
-            DrawCamera(scene, *c, false);
+    if (overlaid) uiState();
 }
 
-// ---- pixels and the frame signature ------------------------------------------------------------
+void Renderer::DrawElement(const UILook& look) {
+    const ScreenRect r = look.rect;
+    const float k = look.scale;
+    if (look.kind == UILook::Kind::Label) {
+        DrawLabel(look);
+    } else if (look.kind == UILook::Kind::Image) {
+        const glm::vec4 c = look.color;
+        const std::string& name = *look.sprite;
+        glm::vec2 p0 = r.min, p1 = r.max;
+        glm::vec2 uv0{0, 0}, uv1{1, 1};
+        float radial = -1.f;
+        float f = std::clamp(look.fillAmount, 0.f, 1.f);
+        if (look.fillMethod == FillMethod::Horizontal) {
+            p1.x = p0.x + (p1.x - p0.x) * f;
+            uv1.x = f;
+        } else if (look.fillMethod == FillMethod::Vertical) {
+            p1.y = p0.y + (p1.y - p0.y) * f;
+            uv0.y = 1.f - f;
+        } else if (look.fillMethod == FillMethod::Radial) {
+            radial = f;
+        }
+        if (name.empty()) {
+            Quad(p0, p1, uv0, uv1, c, white_, 1, look.cornerRadius * k, look.gradientTop, radial);
+        } else {
+            const GpuSprite& s = SpriteFor(name);
+            if (look.fillMethod == FillMethod::None && s.border != glm::vec4(0.f))
+                NineSlice(s, p0, p1, c, k);
+            else
+                Quad(p0, p1, uv0, uv1, c, s.id, 0, 0.f, glm::vec4(0.f), radial);
+        }
+    } else if (look.kind == UILook::Kind::Bar) {
+        float rad = r.Size().y * 0.5f;
+        Quad(r.min, r.max, {0, 0}, {1, 1}, look.color, white_, 1, rad);
+        float v = std::clamp(look.value, 0.f, 1.f);
+        if (v > 0.f) {
+            glm::vec2 inset(std::min(3.f * k, r.Size().y * 0.15f));
+            glm::vec2 a = r.min + inset, b = r.max - inset;
+            b.x = a.x + std::max((b.x - a.x) * v, b.y - a.y);
+            glm::vec4 top(glm::mix(glm::vec3(look.fillColor), glm::vec3(1.f), 0.35f), look.fillColor.a);
+            Quad(a, b, {0, 0}, {1, 1}, look.fillColor, white_, 1, (b.y - a.y) * 0.5f, top);
+        }
+    } else if (look.kind == UILook::Kind::Field) {
+        Quad(r.min, r.max, {0, 0}, {1, 1}, look.color, white_, 1, 12.f * k);
+    }
+}
+
+// ---- pixels ------------------------------------------------------------------------------------
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     if (!fbo_) return false;
@@ -937,95 +710,6 @@ TexturePtr Renderer::ReadTexture() const {
             t->SetPixel(x, y, glm::vec4(p[0], p[1], p[2], 255) / 255.f);
         }
     return t;
-}
-
-// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
-// reads as motion, and each drawn frame wakes every rasterizer thread. A change of a few UI
-// elements alone (a filling bar, a counting label) is drawn at 20: its steps stay a few pixels.
-constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
-constexpr double kPartFrameSeconds = 1.0 / 20.0;
-
-std::optional<Renderer::Region> Renderer::Plan(const Changes& changes, bool fresh, double secondsSinceDrawn) {
-    if (fresh || changes.whole) return Region::Whole;
-    if (!changes.ui.Empty())
-        return secondsSinceDrawn < kPartFrameSeconds - 0.002 ? std::nullopt : std::optional(Region::Changed);
-    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds) return std::nullopt;
-    return Region::Ambient;
-}
-
-Renderer::Changes Renderer::Compare(Scene& scene) {
-    const int w = scene.ScreenWidth(), h = scene.ScreenHeight();
-    FrameHasher world, ambient;
-    world.Add(w);
-    world.Add(h);
-    world.Add(Prefs::GetInt("ColourSymbols", 0));
-    scene.FindAll(cams_);
-    scene.ui().DrawList(uiList_);
-    // Under a covering element only what the overlay cameras draw shows.
-    const int cover = CoverIndex(w, h);
-    world.Add(cover);
-    uint32_t seen = cover < 0 ? ~0u : 0u;
-    for (Camera* c : cams_)
-        if (cover < 0 || (c->overlay && c->isActiveAndEnabled())) {
-            seen |= c->cullingMask;
-            world.Add(c->ViewMatrix());
-            world.Add(c->fieldOfView);
-            world.Add(c->backgroundColor);
-            world.Add(c->cullingMask);
-        }
-    auto shown = [&](const GameObject& o) { return (seen >> (o.Layer() & 31)) & 1u; };
-    if (seen != 0) {
-        scene.FindAll(meshRenderers_);
-        for (MeshRenderer* mr : meshRenderers_) {
-            if (!shown(mr->gameObject())) continue;
-            FrameHasher& into = mr->ambient ? ambient : world;
-            world.Add(mr->ambient);
-            into.Add(mr->enabled);
-            into.Add(mr->mesh.get());
-            into.Add(mr->gameObject().Layer());
-            into.Add(mr->transform().LocalToWorldMatrix());
-            for (const MaterialPtr& m : mr->sharedMaterials) {
-                if (!m) continue;
-                into.Add(m->color);
-                into.Add(m->renderQueue);
-                for (auto& [k, v] : m->Floats()) into.Add(v);
-                for (auto& [k, t] : m->Textures()) {
-                    into.Add(t.get());
-                    if (t) into.Add(t->Version());
-                }
-            }
-        }
-        scene.FindAll(spriteRenderers_);
-        for (SpriteRenderer* sr : spriteRenderers_) {
-            if (!shown(sr->gameObject())) continue;
-            FrameHasher& into = sr->ambient ? ambient : world;
-            world.Add(sr->ambient);
-            if (auto look = LookOf(*sr)) into.Fields(look->Fields());
-        }
-        scene.FindAll(particleSystems_);
-        for (ParticleSystem* ps : particleSystems_) {
-            if (!shown(ps->gameObject())) continue;
-            world.Add(ps->Particles().size());
-            if (!ps->Particles().empty()) world.Add(ps->Particles().front().position);
-        }
-    }
-    uiNow_.entries.clear();
-    for (size_t i = cover < 0 ? 0 : size_t(cover); i < uiList_.size(); ++i)
-        if (auto look = LookOf(*uiList_[i])) {
-            FrameHasher e;
-            e.Fields(look->Fields());
-            uiNow_.entries.push_back({uiList_[i], e.h, ReachOf(*look, w, h)});
-        }
-    worldNow_ = world.h;
-    ambientNow_ = ambient.h;
-    compared_ = true;
-    Changes c;
-    c.whole = !drawnKnown_ || worldNow_ != worldDrawn_;
-    c.ambient = ambientNow_ != ambientDrawn_;
-    if (!c.whole) c.ui = UiFrame::Changed(uiDrawn_, uiNow_, w, h);
-    if (c.ui == PixelRect{0, 0, w, h}) c.whole = true;
-    changedUi_ = c.ui;
-    return c;
 }
 
 }  // namespace engine::gl

@@ -1,0 +1,224 @@
+// The draw list without GL: what a camera cannot see is left out, items come in the order the
+// blending needs, overlay cameras draw in their UI root's place, and the frame signature tells an
+// unchanged scene from a moved object and says where it moved.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/draw_list.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using engine::DrawItem;
+using engine::DrawList;
+using engine::PixelRect;
+using engine::Region;
+
+constexpr int kW = 270, kH = 480;
+
+engine::MeshPtr UnitBox() {
+    auto m = std::make_shared<engine::Mesh>();
+    for (int c = 0; c < 8; ++c)
+        m->positions.push_back({c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
+    m->indices = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7};
+    m->RecalculateBounds();
+    return m;
+}
+
+class DrawListTest : public enginetest::SceneTest {
+  protected:
+    void SetUp() override {
+        scene.SetScreenSize(kW, kH);
+        auto& c = scene.CreateObject("Main Camera");
+        cam = &c.AddComponent<engine::Camera>();
+        c.transform().LocalPosition({0.f, 0.f, -10.f});
+        scene.AwakePending();
+    }
+    engine::MeshRenderer& Box(const char* name, glm::vec3 pos, int queue = 2000) {
+        auto& o = scene.CreateObject(name);
+        o.transform().LocalPosition(pos);
+        auto& mr = o.AddComponent<engine::MeshRenderer>();
+        mr.mesh = box;
+        auto mat = std::make_shared<engine::Material>();
+        mat->renderQueue = queue;
+        mr.sharedMaterials = {mat};
+        return mr;
+    }
+    void Build(Region region = Region::Whole, bool fresh = false) {
+        list.Build(scene, kW, kH, fresh, region);
+    }
+    // The objects of a pass's items, in draw order.
+    std::vector<std::string> Drawn(size_t pass = 0) const {
+        std::vector<std::string> out;
+        const engine::CameraPass& p = list.Passes().at(pass);
+        for (size_t i = p.begin; i < p.end; ++i) out.push_back(list.Items()[i].object->Name());
+        return out;
+    }
+    PixelRect ScreenRectOf(const engine::MeshRenderer& mr) const {
+        // The box's corners on screen, as whole pixels.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec3 p = mr.transform().TransformPoint(box->positions[size_t(c)]);
+            glm::vec3 s = cam->WorldToScreenPoint(p);
+            lo = glm::min(lo, glm::vec2(s));
+            hi = glm::max(hi, glm::vec2(s));
+        }
+        return {int(lo.x), int(lo.y), int(hi.x) + 1, int(hi.y) + 1};
+    }
+    static bool Holds(const PixelRect& outer, const PixelRect& inner) {
+        return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+    }
+
+    engine::MeshPtr box = UnitBox();
+    engine::Camera* cam = nullptr;
+    DrawList list;
+};
+
+TEST_F(DrawListTest, WhatTheCameraCannotSeeIsLeftOut) {
+    Box("seen", {0.f, 0.f, 0.f});
+    Box("behind", {0.f, 0.f, -20.f});
+    Box("far aside", {40.f, 0.f, 0.f});
+    Box("past the far plane", {0.f, 0.f, 5000.f});
+    Box("other layer", {0.f, 1.f, 0.f}).gameObject().Layer(5);
+    Box("disabled", {0.f, -1.f, 0.f}).enabled = false;
+    Box("empty", {1.f, 0.f, 0.f}).mesh = std::make_shared<engine::Mesh>();
+    Box("inactive", {-1.f, 0.f, 0.f}).gameObject().SetActive(false);
+    cam->cullingMask = ~(1u << 5);
+    scene.AwakePending();
+    Build();
+    ASSERT_EQ(list.Passes().size(), 1u);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"seen"});
+
+    // A box whose centre is just off screen but whose side shows stays in.
+    float x = 0.f;
+    while (cam->WorldToScreenPoint({x, 0.f, 0.f}).x <= float(kW)) x += 0.05f;
+    Box("at the edge", {x, 0.f, 0.f});
+    scene.AwakePending();
+    Build();
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"seen", "at the edge"}));
+}
+
+TEST_F(DrawListTest, OpaqueFrontToBackThenTransparentBackToFrontThenSpritesAndParticles) {
+    Box("opaque far", {0.f, 0.f, 6.f});
+    Box("opaque near", {0.f, 0.f, 2.f});
+    Box("transparent near", {0.5f, 0.f, 1.f}, 3000);
+    Box("transparent far", {0.5f, 0.f, 7.f}, 3000);
+    Box("late opaque", {0.f, 1.f, 0.f}, 2500);
+    // Equal queue and distance: the order found.
+    Box("tie a", {-1.f, 0.f, 4.f});
+    Box("tie b", {1.f, 0.f, 4.f});
+    auto& so = scene.CreateObject("sprite");
+    auto& sr = so.AddComponent<engine::SpriteRenderer>();
+    sr.sprite = std::make_shared<engine::Sprite>(engine::Sprite{.name = "coin"});
+    sr.sortingOrder = 2000;  // above every transparent mesh of queue 3000..4999
+    auto& po = scene.CreateObject("particles");
+    auto& ps = po.AddComponent<engine::ParticleSystem>();
+    ps.burstCount = 3;
+    scene.AwakePending();
+    ps.Play();
+    Build();
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{"opaque near", "tie a", "tie b", "opaque far", "late opaque",
+                                        "transparent far", "transparent near", "particles", "sprite"}));
+}
+
+TEST_F(DrawListTest, AnOverlayCameraDrawsRightAfterItsUiRootAndAfterTheWorld) {
+    Box("world box", {0.f, 0.f, 0.f});
+    auto& panelRoot = scene.CreateObject("Panel");
+    panelRoot.AddComponent<engine::UIElement>().stretch = true;
+    auto& back = scene.CreateObject("Back", &panelRoot);
+    back.AddComponent<engine::Image>().size = {100.f, 100.f};
+    auto& topRoot = scene.CreateObject("Ad card");
+    topRoot.AddComponent<engine::UIElement>().stretch = true;
+    auto& card = scene.CreateObject("Card", &topRoot);
+    card.AddComponent<engine::Image>().size = {50.f, 50.f};
+    auto& oc = scene.CreateObject("Panel Camera");
+    auto& overlay = oc.AddComponent<engine::Camera>();
+    overlay.overlay = true;
+    overlay.overlayRoot = &panelRoot;
+    overlay.cullingMask = 1u << 3;
+    oc.transform().LocalPosition({0.f, 0.f, -10.f});
+    Box("panel model", {0.f, 0.f, 0.f}).gameObject().Layer(3);
+    cam->cullingMask = 1u;
+    scene.AwakePending();
+    Build();
+
+    ASSERT_EQ(list.WorldPasses(), 1u);
+    EXPECT_EQ(Drawn(0), std::vector<std::string>{"world box"});
+    std::vector<std::string> steps;
+    for (const engine::UiStep& s : list.UiSteps())
+        steps.push_back(s.element ? s.element->gameObject().Name() : "camera " + Drawn(s.pass).at(0));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Back", "camera panel model", "Card"}));
+}
+
+TEST_F(DrawListTest, NothingMovedLeavesTheSignatureAsItWas) {
+    Box("still", {0.f, 0.f, 0.f});
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    scene.CreateObject("Plain", &canvas).AddComponent<engine::Image>().size = {100.f, 40.f};
+    scene.AwakePending();
+    EXPECT_TRUE(list.Compare(scene).whole) << "no frame was built yet";
+    Build();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_FALSE(list.Compare(scene).Any()) << "frame " << frame;
+        Build(Region::Changed);
+        EXPECT_TRUE(list.Clip().Empty()) << "an unchanged frame redraws nothing";
+    }
+    // The settings are part of the picture.
+    scene.SetRenderSettings({.colourSymbols = true});
+    EXPECT_TRUE(list.Compare(scene).whole);
+    Build();
+    EXPECT_TRUE(list.Settings().colourSymbols);
+}
+
+TEST_F(DrawListTest, OneMovedObjectRedrawsWhereItWasAndIs) {
+    auto& still = Box("still", {-2.f, 3.f, 0.f});
+    auto& breathing = Box("breathing", {1.f, -1.f, 0.f});
+    breathing.ambient = true;
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    auto& image = scene.CreateObject("Plain", &canvas).AddComponent<engine::Image>();
+    image.size = {100.f, 40.f};
+    scene.AwakePending();
+    list.Compare(scene);
+    Build();
+
+    // An ambient mesh moves: the rectangle of both its places, which leaves out the still box.
+    const PixelRect was = ScreenRectOf(breathing);
+    breathing.transform().LocalPosition({1.3f, -1.2f, 0.f});
+    const PixelRect is = ScreenRectOf(breathing);
+    engine::Changes c = list.Compare(scene);
+    EXPECT_FALSE(c.whole);
+    EXPECT_TRUE(c.ambient);
+    EXPECT_TRUE(c.ui.Empty());
+    Build(Region::Ambient);
+    EXPECT_TRUE(Holds(list.Clip(), was.Union(is)));
+    EXPECT_LT(list.Clip().x1 - list.Clip().x0, kW / 2);
+    EXPECT_LT(list.Clip().y1 - list.Clip().y0, kH / 2);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"breathing"})
+        << "what lies outside the rectangle is not drawn";
+
+    // A UI element moves: its old and new reach, nothing else.
+    const PixelRect before = engine::ReachOf(*engine::LookOf(image), kW, kH);
+    image.offset = {30.f, 20.f};
+    const PixelRect after = engine::ReachOf(*engine::LookOf(image), kW, kH);
+    c = list.Compare(scene);
+    EXPECT_FALSE(c.whole);
+    EXPECT_FALSE(c.ambient);
+    EXPECT_EQ(c.ui, before.Union(after));
+    Build(Region::Changed);
+    EXPECT_EQ(list.Clip(), before.Union(after));
+
+    // Anything else that moves is the whole picture.
+    still.transform().LocalPosition({-2.f, 2.f, 0.f});
+    EXPECT_TRUE(list.Compare(scene).whole);
+}
+
+}  // namespace
