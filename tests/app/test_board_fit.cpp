@@ -62,4 +62,32 @@ TEST(BoardFit, FourteenTubesShowWholeBetweenTheTitleAndTheCommandsAtEverySize) {
     }
 }
 
+// Fitted to the hidden play screen while the camera was at the room, the pose moved, the next
+// flight landed on it and the board sat low under the title on every later entry.
+TEST(BoardFit, ABoardEnteredAgainFromTheRoomIsSeenFromTheSamePlace) {
+    testenv::TestEnv env;
+    engine::Scene scene;
+    scene.SetScreenSize(540, 960);
+    decant::GameSceneRefs refs;
+    decant::BuildGameScene(scene, refs);
+    scene.Tick();
+    auto press = [&](const char* name) {
+        auto p = scene.ui().ButtonPoint(name);
+        ASSERT_TRUE(p) << name;
+        scene.input().QueuePointerDown(*p);
+        scene.Tick();
+        scene.input().QueuePointerUp(*p);
+        for (int i = 0; i < 60 * 4; ++i) scene.Tick();  // the flight and the tubes' entry
+    };
+    press("Btn_NewMode");
+    ASSERT_FALSE(refs.levelManager->tubes.empty());
+    const glm::vec3 first = refs.cameraObject->transform().Position();
+    press("Btn_Back");
+    press("Btn_NewMode");
+    const glm::vec3 again = refs.cameraObject->transform().Position();
+    EXPECT_LT(glm::distance(first, again), 1e-3f)
+        << "first at " << first.x << "," << first.y << "," << first.z << ", again at " << again.x << ","
+        << again.y << "," << again.z;
+}
+
 }  // namespace

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 11691513333423732114ull;
+constexpr uint64_t kGolden = 4550397355916969537ull;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

@@ -103,11 +103,16 @@ void BoardFit::Update() {
         startEye_ = pose->Position();
         haveStart_ = true;
     }
+    // The bars are measured only while the play screen shows them: fitted to a hidden screen, the
+    // pose would move while the camera is at the room, and the next flight would land on that
+    // pose and stay there after the bars come back.
+    if (!topBar || !bottomBar || !topBar->gameObject().activeInHierarchy() || !bottomBar->activeInHierarchy())
+        return;
     const engine::Scene& s = scene();
     Key key{
         .tubes = static_cast<int>(levelManager->tubes.size()), .w = s.ScreenWidth(), .h = s.ScreenHeight()};
-    if (topBar) key.top = topBar->Rect().min.y;
-    if (bottomBar) key.bottom = BarTop(*bottomBar);
+    key.top = topBar->Rect().min.y;
+    key.bottom = BarTop(*bottomBar);
     if (key.tubes <= 0 || key == key_) return;
     key_ = key;
     const glm::vec3 was = pose->Position();
