@@ -157,7 +157,7 @@ void BgController::ScaleIcon() {
     if (!icon) return;
     auto* iconImage = icon->GetComponent<engine::Image>();
     engine::Image* money = decorate_.iconMoney;
-    const bool shortOfMoney = PrefsUtils::Money() < PrefsUtils::CurrentPrice();
+    const bool shortOfMoney = !economy::Affordable(economy::SavedValues::Store(), PrefsUtils::CurrentPrice());
     if (shortOfMoney) {
         if (IconPulsing()) {
             scene().tweens().Kill(iconTween_);

@@ -86,7 +86,7 @@ void SetController::spawnCloneMeshLv1(int i, engine::GameObject& root) {
 // however often the preview opens.
 void SetController::showMesh_preview() {
     if (!MeshSpawn_preview) return;
-    const int next = dragGrid::FirstSelection([](int i) { return BgController::IsPlaced(i); });
+    const int next = BgController::NextItem();
     const size_t spots = std::min(panel_.previewSpots.size(), panel_.previewPoints.size());
     for (int k = 0; k < static_cast<int>(spots); ++k) {
         if (engine::GameObject* spot = panel_.previewSpots[static_cast<size_t>(k)])

@@ -123,7 +123,7 @@ void ShopUI::InitPack() {
 
 void ShopUI::CheckPriceRandom() {
     if (!btnGetRandom) return;
-    const bool short_ = PrefsUtils::Money() < price;
+    const bool short_ = !economy::Affordable(economy::SavedValues::Store(), price);
     if (parts_.randomCoin) parts_.randomCoin->sprite = short_ ? "Money_grey" : "Money";
     SetFace(btnGetRandom, short_ ? "bt_decorate_grey" : "unlock_random");
 }

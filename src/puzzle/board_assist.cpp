@@ -154,11 +154,13 @@ void BoardAssist::RefreshButtons() {
     // A press that needs a video is possible only while one is ready (as on every video button).
     if (undoBtn) undoBtn->interactable = history_.NextIsFree() || VideoReady();
     if (bannerUndoBtn) bannerUndoBtn->interactable = undoBtn ? undoBtn->interactable : true;
-    const bool coinsForTube = PrefsUtils::Money() >= kExtraTubePrice;
+    const bool coinsForTube = economy::Affordable(economy::SavedValues::Store(), kExtraTubePrice);
     if (extraTubeBtn) extraTubeBtn->interactable = !extraUsed_ && (coinsForTube || VideoReady());
     if (bannerExtraTubeBtn)
         bannerExtraTubeBtn->interactable = extraTubeBtn ? extraTubeBtn->interactable : true;
-    if (hintBtn) hintBtn->interactable = hintsShown_ == 0 || PrefsUtils::Money() >= kHintPrice;
+    if (hintBtn)
+        hintBtn->interactable =
+            hintsShown_ == 0 || economy::Affordable(economy::SavedValues::Store(), kHintPrice);
     if (undoCaption)
         undoCaption->text = history_.NextIsFree() ? "Undo " + std::to_string(history_.FreeLeft()) : "Undo";
     if (extraTubeCaption)
@@ -228,7 +230,7 @@ std::string BoardAssist::ExtraTubeRefusal() const {
     LevelManager* lm = LevelManager::Instance;
     if (!lm || static_cast<int>(lm->tubes.size()) >= LevelManager::kMaxTubes)
         return "the board has no room for another tube";
-    if (PrefsUtils::Money() < kExtraTubePrice && !VideoReady())
+    if (!economy::Affordable(economy::SavedValues::Store(), kExtraTubePrice) && !VideoReady())
         return "fewer than " + std::to_string(kExtraTubePrice) + " coins and no video is ready";
     return {};
 }
@@ -238,7 +240,7 @@ void BoardAssist::ClickExtraTube() {
         engine::Log::Info("BoardAssist: Extra tube refused: " + why);
         return;
     }
-    if (PrefsUtils::Money() >= kExtraTubePrice) {
+    if (economy::Affordable(economy::SavedValues::Store(), kExtraTubePrice)) {
         economy::Apply(economy::Payout(economy::SavedValues::Store(), -kExtraTubePrice, "tube"));
         DoExtraTube();
         return;
@@ -288,7 +290,7 @@ std::string BoardAssist::HintRefusal() const {
     if (OnTutorialLevel()) return "the tutorial's hand shows the way on this level";
     if (stuck_) return "no way to win from here: undo, take an extra tube or restart";
     if (hintPending_) return "the hint is being worked out";
-    if (hintsShown_ > 0 && PrefsUtils::Money() < kHintPrice)
+    if (hintsShown_ > 0 && !economy::Affordable(economy::SavedValues::Store(), kHintPrice))
         return "a further hint costs " + std::to_string(kHintPrice) + " coins";
     return {};
 }
