@@ -302,6 +302,10 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
             clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
     }
     ambientRect_ = ambientNow;
+    // The target holds the world Compare saw: an ambient frame can go over its backdrop.
+    const bool steady = compared_ && drawnKnown_ && worldNow_ == worldDrawn_;
+    const uint64_t world = worldNow_;
+    if (fresh) backdrop_.Drop();
     if (compared_) {
         // The target now holds what Compare saw (the window draws a part only when that is all
         // that differs).
@@ -327,7 +331,13 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     glClearColor(0.55f, 0.75f, 0.95f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-    if (drawWorld) {
+    const int backdropCam =
+        steady && partial && region == Region::Ambient && !warm && cover < 0 && samples_ == 0
+            ? BackdropCamera()
+            : -1;
+    if (backdropCam >= 0) {
+        DrawOverBackdrop(scene, size_t(backdropCam), world);
+    } else if (drawWorld) {
         for (size_t i = 0; i < cams_.size(); ++i) DrawCamera(scene, *cams_[i], i == 0);
         if (!partial) worldWarm_ = true;
     }
@@ -382,7 +392,9 @@ int Renderer::CoverIndex(int w, int h) const {
 void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glm::mat4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix(), viewProj = proj * view;
     glm::vec3 camPos = cam.transform().Position();
-    if (first) {
+    if (camPass_ == CameraPass::None) return;
+    const bool over = camPass_ == CameraPass::OverBackdrop;  // colour and depth are the backdrop's
+    if (first && !over) {
         // A soft vertical gradient from the camera's colour: lighter and warmer at the top.
         glm::vec4 bg = cam.backgroundColor;
         glm::vec4 top(glm::mix(glm::vec3(bg), glm::vec3(1.f, 0.97f, 0.95f), 0.45f), 1.f);
@@ -392,7 +404,7 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
         Quad({0, 0}, {float(w_), float(h_)}, {0, 0}, {1, 1}, bottom, white_, 1, 0.f, top);
     }
     glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!over) glClear(GL_DEPTH_BUFFER_BIT);
 
     std::vector<Item>& items = items_;
     items.clear();
@@ -464,7 +476,20 @@ void Renderer::DrawCamera(Scene& scene, Camera& cam, bool first) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Item& it : items) {
+    // What is sorted before the first ambient mesh, and the opaque meshes from there to the first
+    // blended item (opaque draws give the same pixels in any order), are the backdrop but the
+    // ambient meshes, which draw over it with everything after them.
+    size_t firstAmbient = items.size(), firstBlended = items.size();
+    if (camPass_ != CameraPass::All) {
+        for (size_t i = 0; i < items.size() && firstAmbient == items.size(); ++i)
+            if (items[i].kind == Item::MeshK && items[i].mesh->ambient) firstAmbient = i;
+        for (size_t i = firstAmbient; i < items.size() && firstBlended == items.size(); ++i)
+            if (Blends(items[i])) firstBlended = i;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const bool backdrop = i < firstAmbient || (i < firstBlended && !it.mesh->ambient);
+        if (camPass_ != CameraPass::All && backdrop == over) continue;
         switch (it.kind) {
             case Item::MeshK:
                 DrawMesh(it, viewProj, camPos);
@@ -593,8 +618,7 @@ void Renderer::DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 cam
         glUniform4fv(p.U("u_color"), 1, glm::value_ptr(m.color));
         glUniform1f(p.U("u_gloss"), m.HasProperty("_Gloss") ? m.GetFloat("_Gloss") : 0.3f);
         if (shader != "glass") glUniform1f(p.U("u_emission"), m.GetFloat("_Emission"));
-        bool transparent = shader == "glass" || m.renderQueue >= 3000 || m.color.a < 0.999f;
-        if (transparent)
+        if (Blends(it))
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
@@ -939,17 +963,18 @@ TexturePtr Renderer::ReadTexture() const {
     return t;
 }
 
-// Ambient-only changes (a breath, the idle sway) are drawn at 5 frames a second: slow motion still
+// Ambient-only changes (a breath, the idle sway) are drawn at 4 frames a second: slow motion still
 // reads as motion, and each drawn frame wakes every rasterizer thread. A change of a few UI
 // elements alone (a filling bar, a counting label) is drawn at 20: its steps stay a few pixels.
-constexpr double kAmbientFrameSeconds = 1.0 / 5.0;
+constexpr double kAmbientFrameSeconds = 1.0 / 4.0;
 constexpr double kPartFrameSeconds = 1.0 / 20.0;
 
 std::optional<Renderer::Region> Renderer::Plan(const Changes& changes, bool fresh, double secondsSinceDrawn) {
     if (fresh || changes.whole) return Region::Whole;
     if (!changes.ui.Empty())
         return secondsSinceDrawn < kPartFrameSeconds - 0.002 ? std::nullopt : std::optional(Region::Changed);
-    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds) return std::nullopt;
+    // A loop stepping at that rate wakes a little early or late: a tenth of a period either way.
+    if (!changes.ambient || secondsSinceDrawn < kAmbientFrameSeconds * 0.9) return std::nullopt;
     return Region::Ambient;
 }
 

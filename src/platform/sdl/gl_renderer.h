@@ -15,6 +15,7 @@
 #include "platform/draw_look.h"
 #include "platform/redraw.h"
 #include "platform/render.h"
+#include "platform/sdl/gl_backdrop.h"
 #include "platform/sdl/gl_text.h"
 #include "platform/ui.h"
 
@@ -115,6 +116,15 @@ class Renderer {
     GLuint TextureFor(const TexturePtr& t);
     const GpuSprite& SpriteFor(const std::string& name);
     void DrawCamera(Scene& scene, Camera& cam, bool first);
+    // Backdrops (gl_backdrop.cpp). The index in cams_ of the one camera that shows the ambient
+    // renderers, when a frame of theirs can be drawn over a backdrop; -1 when none can.
+    int BackdropCamera() const;
+    // The world of an ambient frame (clip_) over the backdrop under camera `cam`: made anew when
+    // it does not hold that of the world the target holds (`world`), else copied back.
+    void DrawOverBackdrop(Scene& scene, size_t cam, uint64_t world);
+    // Whether the item is drawn blended (or the mesh without depth writes): its pixels depend on
+    // what was drawn before it.
+    static bool Blends(const Item& it);
     void DrawMesh(const Item& it, const glm::mat4& viewProj, glm::vec3 camPos);
     void DrawSprite(const Item& it, const glm::mat4& viewProj);
     void DrawParticles(const Item& it, const glm::mat4& viewProj, const glm::mat4& view);
@@ -168,6 +178,8 @@ class Renderer {
     bool software_ = false;
     long framesDrawn_ = 0, vertices_ = 0;
     bool symbols_ = false;
+    Backdrop backdrop_;
+    CameraPass camPass_ = CameraPass::All;  // what DrawCamera draws of the camera
     TextAtlas text_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
