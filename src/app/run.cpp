@@ -57,7 +57,11 @@ constexpr double kRestFrameSeconds = 1.0 / 20.0;
 constexpr int kRestAfterFrames = 10;
 constexpr double kStillFrameSeconds = 1.0 / 4.0;
 constexpr int kStillAfterFrames = 20;
-constexpr double kMaxStepSeconds = 0.3;
+// Nothing drawn at all for a few seconds: 2 steps a second (a change that is not input, such as an
+// answer from the network, shows within half a second; ambient motion brings back the still rate).
+constexpr double kDormantFrameSeconds = 1.0 / 2.0;
+constexpr int kDormantAfterFrames = 12;
+constexpr double kMaxStepSeconds = 0.6;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
 // Frames a bounded run may add at its end for requests still in flight (each is answered by the
@@ -198,8 +202,9 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
-    uint64_t answeredBefore = 0;          // answers handed over before the last frame
-    int restFrames = 0, stillFrames = 0;  // frames in a row that drew nothing whole, nothing at all
+    uint64_t answeredBefore = 0;  // answers handed over before the last frame
+    // Frames in a row that drew nothing whole; nothing but ambient motion; nothing at all.
+    int restFrames = 0, stillFrames = 0, dormantFrames = 0;
     long frame = 0;
     engine::RunFrames([&] {
         if (frameLimit >= 0 && frame >= frameLimit) return false;
@@ -215,7 +220,7 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             scene.Tick(fixedDt);
         } else {
             double now = engine::Time::clock().Now();
-            // A stall's step is bounded, but above the still period: there the scene keeps to the
+            // A stall's step is bounded, but above the slowest period: at rest the scene keeps to the
             // real clock, and ambient motion plays at its speed at the still rate.
             float dt = static_cast<float>(std::min(now - last, kMaxStepSeconds));
             last = now;
@@ -229,13 +234,16 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             // Ambient motion alone (a breath, a long-idle sway) is drawn at the still rate anyway.
             const bool still = shown == engine::Present::Unchanged || shown == engine::Present::Ambient;
             stillFrames = still ? stillFrames + 1 : 0;
+            dormantFrames = shown == engine::Present::Unchanged ? dormantFrames + 1 : 0;
             // With the real clock the rest of the frame is slept away (woken early by input): an
             // idle board, whose frames are not drawn again, costs next to nothing. A drawn frame
             // under vsync has already waited in the swap.
             if (!simulated) {
-                const double period = stillFrames >= kStillAfterFrames ? kStillFrameSeconds
-                                      : restFrames >= kRestAfterFrames ? kRestFrameSeconds
-                                                                       : kFrameSeconds;
+                const double period = dormantFrames >= kStillAfterFrames + kDormantAfterFrames
+                                          ? kDormantFrameSeconds
+                                      : stillFrames >= kStillAfterFrames ? kStillFrameSeconds
+                                      : restFrames >= kRestAfterFrames   ? kRestFrameSeconds
+                                                                         : kFrameSeconds;
                 double left = period - (engine::Time::clock().Now() - last);
                 if (left >= 0.001) {
                     const auto sleep = std::chrono::steady_clock::now();
