@@ -97,9 +97,6 @@ std::shared_ptr<AudioDevice> OpenAudio() {
     auto a = std::make_shared<SdlAudio>();
     if (!a->Open()) {
         Log::Info(std::string("no audio device: ") + SDL_GetError() + "; playing silently");
-        // Left running, the subsystem's device-watching thread wakes every tenth of a second.
-        a.reset();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     return a;
