@@ -52,12 +52,17 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // At rest (a few frames in a row with nothing drawn, or only a part: a bar filling, a breath) the
 // loop steps at 20 frames a second, the rate such parts are drawn at; still (a second with nothing
-// drawn at all) at 5, the rate of ambient motion. Input wakes it at once and the next whole frame
-// brings back the full rate.
+// drawn at all, or only ambient motion) at 4, the rate ambient motion is drawn at. Input wakes it at once and
+// the next whole frame brings back the full rate.
 constexpr double kRestFrameSeconds = 1.0 / 20.0;
 constexpr int kRestAfterFrames = 10;
-constexpr double kStillFrameSeconds = 1.0 / 5.0;
+constexpr double kStillFrameSeconds = 1.0 / 4.0;
 constexpr int kStillAfterFrames = 20;
+// Nothing drawn at all for a few seconds: 2 steps a second (a change that is not input, such as an
+// answer from the network, shows within half a second; ambient motion brings back the still rate).
+constexpr double kDormantFrameSeconds = 1.0 / 2.0;
+constexpr int kDormantAfterFrames = 12;
+constexpr double kMaxStepSeconds = 0.6;
 // --start-mode presses the mode button on this frame, once the home view is up.
 constexpr long kStartPress = 10;
 // Frames a bounded run may add at its end for requests still in flight (each is answered by the
@@ -224,8 +229,9 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
     if (opt.seconds) frameLimit = static_cast<long>(*opt.seconds / fixedDt + 0.5);
     bool firstFrame = true;
     double last = engine::Time::clock().Now();
-    uint64_t answeredBefore = 0;          // answers handed over before the last frame
-    int restFrames = 0, stillFrames = 0;  // frames in a row that drew nothing whole, nothing at all
+    uint64_t answeredBefore = 0;  // answers handed over before the last frame
+    // Frames in a row that drew nothing whole; nothing but ambient motion; nothing at all.
+    int restFrames = 0, stillFrames = 0, dormantFrames = 0;
     long frame = 0;
     engine::RunFrames([&] {
         if (frameLimit >= 0 && frame >= frameLimit) return false;
@@ -241,7 +247,9 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             scene.Tick(fixedDt);
         } else {
             double now = engine::Time::clock().Now();
-            float dt = static_cast<float>(std::min(now - last, 0.1));
+            // A stall's step is bounded, but above the slowest period: at rest the scene keeps to the
+            // real clock, and ambient motion plays at its speed at the still rate.
+            float dt = static_cast<float>(std::min(now - last, kMaxStepSeconds));
             last = now;
             scene.Tick(dt);
         }
@@ -250,14 +258,19 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             scene.SetScreenSize(window->Width(), window->Height());
             const engine::Present shown = window->Render(scene);
             restFrames = shown == engine::Present::Drawn ? 0 : restFrames + 1;
-            stillFrames = shown == engine::Present::Unchanged ? stillFrames + 1 : 0;
+            // Ambient motion alone (a breath, a long-idle sway) is drawn at the still rate anyway.
+            const bool still = shown == engine::Present::Unchanged || shown == engine::Present::Ambient;
+            stillFrames = still ? stillFrames + 1 : 0;
+            dormantFrames = shown == engine::Present::Unchanged ? dormantFrames + 1 : 0;
             // With the real clock the rest of the frame is slept away (woken early by input): an
             // idle board, whose frames are not drawn again, costs next to nothing. A drawn frame
             // under vsync has already waited in the swap.
             if (!simulated) {
-                const double period = stillFrames >= kStillAfterFrames ? kStillFrameSeconds
-                                      : restFrames >= kRestAfterFrames ? kRestFrameSeconds
-                                                                       : kFrameSeconds;
+                const double period = dormantFrames >= kStillAfterFrames + kDormantAfterFrames
+                                          ? kDormantFrameSeconds
+                                      : stillFrames >= kStillAfterFrames ? kStillFrameSeconds
+                                      : restFrames >= kRestAfterFrames   ? kRestFrameSeconds
+                                                                         : kFrameSeconds;
                 double left = period - (engine::Time::clock().Now() - last);
                 if (left >= 0.001) {
                     const auto sleep = std::chrono::steady_clock::now();

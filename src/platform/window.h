@@ -13,9 +13,10 @@ class Scene;
 
 enum class WindowMode { Window, Offscreen };
 
-// What Render did: drew a new frame, drew only the part of it that changed (a few UI elements,
-// the ambient renderers), or kept the last one because nothing changed on screen.
-enum class Present { Drawn, Part, Unchanged };
+// What Render did: drew a new frame, drew only the part of it that changed (a few UI elements),
+// drew only the ambient renderers' part (at their own low rate), or kept the last one because
+// nothing changed on screen.
+enum class Present { Drawn, Part, Unchanged, Ambient };
 
 struct WindowDef {
     WindowMode mode = WindowMode::Window;

@@ -1,6 +1,7 @@
 #include "save/economy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "platform/log.h"
@@ -16,6 +17,7 @@ constexpr int kTubeCandidates[] = {1, 2, 4, 5, 6};
 // The price base may rise in a later stage; past this a saved one is a hand edit.
 constexpr int kMostPriceBase = 100000;
 constexpr int kDefaultPriceBase = 50;
+constexpr std::string_view kUnlockPrefix = "unlocked_deco_";
 
 std::string TubeKey(int id) {
     return "Tube_" + std::to_string(id);
@@ -38,7 +40,11 @@ int GiftItemOf(const V& v) {
 
 template <class V>
 bool RecordedIn(const V& v, int item) {
-    const std::string key = UnlockKey(item);
+    // Read every frame (whether the room is full): UnlockKey's text, built without the heap.
+    char buf[kUnlockPrefix.size() + 12];
+    kUnlockPrefix.copy(buf, kUnlockPrefix.size());
+    const char* end = std::to_chars(buf + kUnlockPrefix.size(), buf + sizeof buf, item).ptr;
+    const std::string_view key(buf, size_t(end - buf));
     return v.Has(key) && v.Get(key, -1) == item;
 }
 
@@ -140,7 +146,7 @@ bool Apply(const Change& change) {
 // ---- the room -----------------------------------------------------------------------------------
 
 std::string UnlockKey(int item) {
-    return "unlocked_deco_" + std::to_string(item);
+    return std::string(kUnlockPrefix) + std::to_string(item);
 }
 
 bool DecoratingOpen(const SavedValues& v) {

@@ -25,10 +25,20 @@ float TallestTube() {
 }
 
 // The highest edge of what the bar holds (its own rectangle may be the whole screen).
+// The highest top of the active UI elements under the bar (its own aside). Read every frame: the
+// tree is walked in place rather than gathered into a list.
+void RaiseToTops(const engine::GameObject& o, const engine::GameObject& bar, float& top) {
+    if (!o.activeInHierarchy()) return;
+    if (&o != &bar)
+        for (const auto& c : o.Components())
+            if (auto* e = dynamic_cast<const engine::UIElement*>(c.get()))
+                top = std::max(top, e->Rect().max.y);
+    for (int i = 0; i < o.ChildCount(); ++i) RaiseToTops(o.Child(i), bar, top);
+}
+
 float BarTop(const engine::GameObject& bar) {
     float top = 0.f;
-    for (auto* e : bar.GetComponentsInChildren<engine::UIElement>())
-        if (&e->gameObject() != &bar) top = std::max(top, e->Rect().max.y);
+    RaiseToTops(bar, bar, top);
     return top;
 }
 

@@ -24,7 +24,8 @@ void RowLayout::Scale(engine::GameObject& o, float k, bool top) {
 void RowLayout::Arrange() {
     auto* bar = GetComponent<engine::UIElement>();
     if (!bar) return;
-    std::vector<engine::GameObject*> items;
+    std::vector<engine::GameObject*>& items = items_;
+    items.clear();
     float total = 0.f;
     for (int i = 0; i < gameObject().ChildCount(); ++i) {
         engine::GameObject& c = gameObject().Child(i);

@@ -25,6 +25,7 @@ class RowLayout : public engine::Behaviour {
     };
     // Every element's size as built, so shrinking never compounds and a wider bar gives it back.
     std::unordered_map<const engine::UIElement*, Built> built_;
+    std::vector<engine::GameObject*> items_;  // arranged every frame: kept, not allocated anew
     void Scale(engine::GameObject& o, float k, bool top);
 };
 

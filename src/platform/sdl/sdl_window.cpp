@@ -175,7 +175,9 @@ class SdlWindow : public Window {
             SDL_GL_SwapWindow(win_);
         else
             glFinish();  // offscreen nothing else bounds the queue: a frame is done when Render returns
-        return region == gl::Renderer::Region::Whole ? Present::Drawn : Present::Part;
+        return region == gl::Renderer::Region::Whole     ? Present::Drawn
+               : region == gl::Renderer::Region::Ambient ? Present::Ambient
+                                                         : Present::Part;
     }
 
     bool Screenshot(const std::string& path) override {

@@ -142,7 +142,9 @@ class WebWindow : public Window {
                 if (Module.onFirstFrame) Module.onFirstFrame();
             });
         }
-        return region == gl::Renderer::Region::Whole ? Present::Drawn : Present::Part;
+        return region == gl::Renderer::Region::Whole     ? Present::Drawn
+               : region == gl::Renderer::Region::Ambient ? Present::Ambient
+                                                         : Present::Part;
     }
 
     bool Screenshot(const std::string& path) override {
