@@ -110,9 +110,16 @@ TEST_F(Assist, UndosOnALaterLevelAndAfterTheExtraTubeGiveBackTheirOwnBoards) {
     const Board withTube = lm().CurrentBoard();
     Pour(0, 4);
     ASSERT_NE(lm().CurrentBoard(), withTube);
+    auto noTicks = [&] {
+        for (int i = 0; i < static_cast<int>(lm().tubes.size()); ++i)
+            if (TickId(i) != -1) return false;
+        return true;
+    };
     ASSERT_TRUE(Press("Btn_Undo"));
     EXPECT_EQ(lm().CurrentBoard(), withTube);
+    EXPECT_TRUE(noTicks()) << "no tick of the last level's pours comes back";
     ASSERT_TRUE(Press("Btn_Undo"));
+    EXPECT_TRUE(noTicks());
     Board before = kOneFromStuck;
     before.push_back({0, 0, 0, 0});  // the extra tube stays, empty as it came
     EXPECT_EQ(lm().CurrentBoard(), before);
