@@ -2,12 +2,16 @@
 // where there is no GPU), the autoplay bot pouring through taps, Tick + Render timed per frame.
 // Only frames while a pour runs are timed; the frames between pours step untimed.
 // BM_AllocationsPerDrawnFrame counts the operator new calls of the main thread inside Tick and
-// Render; BM_PourFrame540x960 reports the vertices a pour frame submits.
+// Render; BM_PourFrame540x960 reports the vertices a pour frame submits. With DECANT_ALLOC_TRACE set,
+// each allocation it counts after the warm-up prints its frame and stack to stderr (symbolize the
+// addresses with addr2line -Cfi -e bench_render).
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +35,20 @@
 namespace {
 thread_local bool tCounting = false;
 std::atomic<long> gAllocations{0};
+// The allocation trace: on after the warm-up when asked for; what the counted span is.
+bool gTrace = false;
+const char* gSpan = "";
+long gFrame = 0;
+
+void TraceAllocation(std::size_t n) {
+    tCounting = false;  // the trace's own output is not counted
+    char head[96];
+    const int k = std::snprintf(head, sizeof head, "alloc %zu bytes in %s, frame %ld\n", n, gSpan, gFrame);
+    (void)!write(2, head, static_cast<size_t>(k));
+    void* frames[32];
+    backtrace_symbols_fd(frames, backtrace(frames, 32), 2);
+    tCounting = true;
+}
 }  // namespace
 
 // The replacements below pair malloc with free; GCC, inlining them at a new/delete pair, sees only
@@ -41,7 +59,10 @@ std::atomic<long> gAllocations{0};
 
 // Every allocation of the program passes here; only those of a thread inside a counted span count.
 void* operator new(std::size_t n) {
-    if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (tCounting) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+        if (gTrace) TraceAllocation(n);
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -87,10 +108,13 @@ struct PlayingScene {
         if (!bot->Step()) return false;
         const bool pouring = Pouring();
         const long a0 = gAllocations.load();
+        ++gFrame;
+        gSpan = pouring ? "Tick (pour frame)" : "Tick";
         tCounting = true;
         scene->Tick(1.f / 60.f);
         tCounting = false;
         const long a1 = gAllocations.load();
+        gSpan = "Render";
         tCounting = true;
         window->Render(*scene);
         tCounting = false;
@@ -124,6 +148,11 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         if (!g.Frame()) break;
     g.renderAllocations = g.tickAllocations = g.pourTickAllocations = g.pourFrames = 0;
+    if (std::getenv("DECANT_ALLOC_TRACE")) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before anything is counted
+        gTrace = true;
+    }
     long frames = 0;
     for (auto _ : state) {
         if (!g.Frame()) {
@@ -136,6 +165,7 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
     state.counters["tick_allocs_per_frame"] = double(g.tickAllocations) / double(std::max(frames, 1L));
     state.counters["tick_allocs_per_pour_frame"] =
         double(g.pourTickAllocations) / double(std::max(g.pourFrames, 1L));
+    gTrace = false;
 }
 BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -166,6 +166,10 @@ class ParticleSystem : public Behaviour {
     float shapeRadius = 0.05f;
     MaterialPtr material = std::make_shared<Material>("particle");
 
+    // Storage for maxParticles is taken with the component: a system often first plays on a frame
+    // of play (an effect object activated for a pour), which then allocates nothing.
+    ParticleSystem() { particles_.reserve(static_cast<size_t>(main.maxParticles)); }
+
     void Play();
     void Stop();  // stops emitting; live particles fade out
     void Clear();

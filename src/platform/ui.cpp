@@ -57,7 +57,9 @@ int DrawOrder(const GameObject* o) {
 
 // Siblings go onto `stack` from `base`, ordered by their element's order (stable: equal orders
 // keep their child order), are walked, and are taken off again.
-void CollectDraw(std::vector<UIElement*>& out, std::vector<GameObject*>& stack, size_t base) {
+// Calls `visit` with every enabled element under active objects, in draw order.
+template <typename Visit>
+void CollectDraw(Visit& visit, std::vector<GameObject*>& stack, size_t base) {
     for (size_t i = base + 1; i < stack.size(); ++i) {
         GameObject* x = stack[i];
         const int ox = DrawOrder(x);
@@ -70,9 +72,9 @@ void CollectDraw(std::vector<UIElement*>& out, std::vector<GameObject*>& stack, 
         GameObject& o = *stack[i];
         if (!o.activeSelf()) continue;
         for (const auto& c : o.Components())
-            if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) out.push_back(e);
+            if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) visit(e);
         for (const auto& ch : o.Children()) stack.push_back(ch.get());
-        CollectDraw(out, stack, end);
+        CollectDraw(visit, stack, end);
     }
     stack.resize(base);
 }
@@ -88,19 +90,21 @@ void UI::DrawList(std::vector<UIElement*>& out) const {
     out.clear();
     drawStack_.clear();
     for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
-    CollectDraw(out, drawStack_, 0);
+    auto add = [&out](UIElement* e) { out.push_back(e); };
+    CollectDraw(add, drawStack_, 0);
 }
 
 UIElement* UI::HitTest(glm::vec2 p) const {
-    // Storage kept between presses: a frame's hit test allocates nothing.
-    thread_local std::vector<UIElement*> list;
-    DrawList(list);
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        UIElement* e = *it;
-        if (!e->raycastTarget) continue;
-        if (e->Rect().Contains(p)) return e;
-    }
-    return nullptr;
+    // The last target in draw order that holds the point is the one on top; walked without a list,
+    // so a press allocates nothing however many elements the screen shows.
+    UIElement* top = nullptr;
+    auto hit = [&](UIElement* e) {
+        if (e->raycastTarget && e->Rect().Contains(p)) top = e;
+    };
+    drawStack_.clear();
+    for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
+    CollectDraw(hit, drawStack_, 0);
+    return top;
 }
 
 void UI::ProcessInput() {

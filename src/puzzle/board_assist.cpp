@@ -1,5 +1,7 @@
 #include "puzzle/board_assist.h"
 
+#include <cstdio>
+
 #include "ads/ads_helper.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -45,14 +47,33 @@ void BoardAssist::Emit(std::string_view line) const {
     onTrace.emit(line);
 }
 
+void BoardAssist::EmitBoard() const {
+    // Formatted only for a listener, on the stack: a pour's frame allocates nothing.
+    if (onTrace.empty()) return;
+    char line[32];
+    const int n =
+        std::snprintf(line, sizeof line, "board %016llx", static_cast<unsigned long long>(boardHash_));
+    Emit(std::string_view(line, static_cast<size_t>(n)));
+}
+
 SolverOptions BoardAssist::LiveOptions() {
     SolverOptions o;
+    LiveOptions(o);
+    return o;
+}
+
+void BoardAssist::LiveOptions(SolverOptions& o) {
     o.rules = {PrefsUtils::checkmode(), PrefsUtils::Mode()};
     o.nodeBudget = nodeBudget;
     o.fallbackBudget = nodeBudget;
-    if (o.rules.Mode == 0 && LevelManager::Instance)
-        for (const Data& d : LevelManager::Instance->require) o.require.push_back(*d._items);
-    return o;
+    LevelManager* lm = LevelManager::Instance;
+    if (o.rules.Mode != 0 || !lm) {
+        o.require.clear();
+        return;
+    }
+    // Element by element, so the tubes of the last call keep their storage.
+    o.require.resize(lm->require.size());
+    for (size_t k = 0; k < lm->require.size(); ++k) o.require[k] = *lm->require[k]._items;
 }
 
 void BoardAssist::Awake() {
@@ -87,21 +108,28 @@ void BoardAssist::LevelLoaded() {
     if (noHintNote) noHintNote->SetActive(false);
     level_ = lm ? lm->LoadCount() : 0;
     if (!lm || lm->tubes.empty()) return;
-    boardHash_ = BoardHash(lm->CurrentBoard());
-    Emit("board " + HashText(boardHash_));
+    // The storage a level's pours fill is taken here, at its load.
+    history_.Prepare(kPreparedPours, lm->tubes.size(), lm->tubes.front()->tubeColors->size());
+    boardHash_ = BoardHash(LiveBoard());
+    EmitBoard();
     AskJudge();
+}
+
+const Board& BoardAssist::LiveBoard() {
+    if (LevelManager* lm = LevelManager::Instance) lm->CurrentBoard(board_);
+    return board_;
 }
 
 void BoardAssist::BeforePour() {
     ClearHint();
-    if (LevelManager::Instance) history_.Push(LevelManager::Instance->TakeSnapshot());
+    if (LevelManager* lm = LevelManager::Instance) lm->TakeSnapshot(history_.PushSlot(lm->tubes.size()));
 }
 
 void BoardAssist::AfterPour() {
     LevelManager* lm = LevelManager::Instance;
     if (!lm) return;
-    boardHash_ = BoardHash(lm->CurrentBoard());
-    Emit("board " + HashText(boardHash_));
+    boardHash_ = BoardHash(LiveBoard());
+    EmitBoard();
     if (GameManager::Instance && GameManager::Instance->IsWin()) {
         judge_.Cancel();
         return;
@@ -112,7 +140,8 @@ void BoardAssist::AfterPour() {
 void BoardAssist::AskJudge() {
     LevelManager* lm = LevelManager::Instance;
     if (!lm) return;
-    judge_.Ask(lm->CurrentBoard(), LiveOptions());
+    LiveOptions(options_);
+    judge_.Ask(LiveBoard(), options_);
 }
 
 void BoardAssist::ApplyJudgement(const Judgement& j) {
@@ -210,14 +239,14 @@ void BoardAssist::ClickUndo() {
 
 void BoardAssist::DoUndo() {
     LevelManager* lm = LevelManager::Instance;
-    auto snapshot = history_.Pop();
+    const BoardSnapshot* snapshot = history_.Pop();
     if (!lm || !snapshot) return;
     ClearHint();
     history_.Used();
     lm->RestoreSnapshot(*snapshot);
-    boardHash_ = BoardHash(lm->CurrentBoard());
+    boardHash_ = BoardHash(LiveBoard());
     Emit("undo");
-    Emit("board " + HashText(boardHash_));
+    EmitBoard();
     ShowStuck(false);
     AskJudge();
 }
@@ -276,9 +305,9 @@ void BoardAssist::DoExtraTube() {
     ClearHint();
     if (!lm->AddTube()) return;
     extraUsed_ = true;
-    boardHash_ = BoardHash(lm->CurrentBoard());
+    boardHash_ = BoardHash(LiveBoard());
     Emit("extra_tube");
-    Emit("board " + HashText(boardHash_));
+    EmitBoard();
     ShowStuck(false);
     AskJudge();
 }

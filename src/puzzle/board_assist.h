@@ -31,6 +31,8 @@ class BoardAssist : public engine::SingleInstance<BoardAssist> {
     static constexpr int kHintPrice = 150;
     // Boards each live search may expand (tests lower it to reach the budget's end).
     static inline size_t nodeBudget = kLiveNodeBudget;
+    // Undo snapshots whose storage a level's load readies (a longer level grows it as it plays).
+    static constexpr size_t kPreparedPours = 64;
 
     // Scene parts (all optional).
     engine::Button* undoBtn = nullptr;
@@ -78,12 +80,16 @@ class BoardAssist : public engine::SingleInstance<BoardAssist> {
 
     // The judge's options for the board as it stands (rules of the current mode and variant).
     static SolverOptions LiveOptions();
+    static void LiveOptions(SolverOptions& into);
 
     void Awake() override;
     void Update() override;
 
   private:
     void Emit(std::string_view line) const;
+    void EmitBoard() const;  // "board <hash>" of the board as it stands
+    // The live board in storage kept between calls.
+    const Board& LiveBoard();
     void AskJudge();
     void ApplyJudgement(const Judgement& j);
     void ShowStuck(bool stuck);
@@ -96,6 +102,8 @@ class BoardAssist : public engine::SingleInstance<BoardAssist> {
 
     UndoHistory history_;
     BoardJudge judge_;
+    Board board_;                       // LiveBoard's storage
+    SolverOptions options_;             // the judge's options, in storage kept between asks
     std::optional<Judgement> current_;  // the last answer, for the board it names
     uint64_t boardHash_ = 0;            // the board as it stands
     bool stuck_ = false;

@@ -36,12 +36,20 @@ inline constexpr int kFreeUndos = 5;
 
 class UndoHistory {
   public:
+    // Forgets the snapshots and the counts; the slots keep their storage for the next level.
     void Clear();
-    void Push(BoardSnapshot snapshot) { stack_.push_back(std::move(snapshot)); }
-    // The last snapshot, removed; nothing when no pour is left to take back.
-    std::optional<BoardSnapshot> Pop();
-    bool Empty() const { return stack_.empty(); }
-    size_t Size() const { return stack_.size(); }
+    // Readies slots for `depth` pours of a board of `tubes` tubes of `layers` layers, so that the
+    // pours of a level fill storage taken at its load instead of allocating while they play.
+    void Prepare(size_t depth, size_t tubes, size_t layers);
+    // The slot of the next snapshot, already counted as pushed, its board sized to `tubes` tubes;
+    // every vector in it holds what an earlier snapshot left (the caller overwrites all of it).
+    BoardSnapshot& PushSlot(size_t tubes);
+    void Push(const BoardSnapshot& snapshot);
+    // The last snapshot, removed; null when no pour is left to take back. It stays valid until the
+    // next push, Prepare or Clear.
+    const BoardSnapshot* Pop();
+    bool Empty() const { return size_ == 0; }
+    size_t Size() const { return size_; }
 
     int used() const { return used_; }
     // True while the next take-back needs no video.
@@ -51,7 +59,13 @@ class UndoHistory {
     void Used() { ++used_; }
 
   private:
-    std::vector<BoardSnapshot> stack_;
+    void SizeBoard(Board& board, size_t tubes);
+
+    // slots_[0, size_) are the snapshots, oldest first; the rest wait for reuse.
+    std::vector<BoardSnapshot> slots_;
+    size_t size_ = 0;
+    // Tubes a slot gave up when a board had fewer (the extra tube comes and goes with the level).
+    std::vector<std::vector<int32_t>> spareTubes_;
     int used_ = 0;
     int bought_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "puzzle/board_judge.h"
 
-#include <chrono>
+#include <utility>
 
 #include "platform/time.h"
 #include "puzzle/board_history.h"
@@ -59,19 +59,29 @@ BoardJudge::~BoardJudge() {
     if (worker_.joinable()) worker_.join();
 }
 
+void BoardJudge::WaitIdle(std::unique_lock<std::mutex>& guard) {
+    done_.wait(guard, [this] { return !queued_ && !running_; });
+}
+
 void BoardJudge::Cancel() {
-    if (pending_.valid()) pending_.wait();
-    pending_ = {};
+    if (!asked_) return;
+    std::unique_lock guard(lock_);
+    WaitIdle(guard);
+    answer_.reset();
+    failure_ = nullptr;
+    asked_ = false;
 }
 
 void BoardJudge::Ask(const Board& board, const SolverOptions& options) {
     Cancel();
-    std::packaged_task<Judgement()> task([board, options] { return JudgeBoard(board, options); });
-    pending_ = task.get_future();
     {
         std::lock_guard guard(lock_);
-        job_ = std::move(task);
+        // Copy-assignment keeps the storage of the last question where it is big enough.
+        board_ = board;
+        options_ = options;
+        queued_ = true;
     }
+    asked_ = true;
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
     wake_.notify_one();
 }
@@ -79,24 +89,36 @@ void BoardJudge::Ask(const Board& board, const SolverOptions& options) {
 void BoardJudge::Work() {
     std::unique_lock guard(lock_);
     while (true) {
-        wake_.wait(guard, [this] { return stop_ || job_.has_value(); });
+        wake_.wait(guard, [this] { return stop_ || queued_; });
         if (stop_) return;
-        std::packaged_task<Judgement()> task = std::move(*job_);
-        job_.reset();
+        queued_ = false;
+        running_ = true;
         guard.unlock();
-        task();
+        std::optional<Judgement> j;
+        std::exception_ptr failure;
+        try {
+            j = JudgeBoard(board_, options_);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         guard.lock();
+        answer_ = j;
+        failure_ = failure;
+        running_ = false;
+        done_.notify_all();
     }
 }
 
 std::optional<Judgement> BoardJudge::Answer() {
-    if (!pending_.valid()) return std::nullopt;
-    if (!engine::Time::clock().IsSimulated() &&
-        pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!asked_) return std::nullopt;
+    std::unique_lock guard(lock_);
+    if (engine::Time::clock().IsSimulated())
+        WaitIdle(guard);
+    else if (queued_ || running_)
         return std::nullopt;
-    Judgement j = pending_.get();
-    pending_ = {};
-    return j;
+    asked_ = false;
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return std::exchange(answer_, std::nullopt);
 }
 
 }  // namespace decant

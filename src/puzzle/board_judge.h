@@ -3,7 +3,7 @@
 // solution. A question runs on a worker thread, so a long search never holds a frame; under the
 // simulated clock its answer is waited for at the next frame, so headless runs repeat exactly.
 #include <cstdint>
-#include <future>
+#include <exception>
 #include <thread>
 #include <mutex>
 #include <condition_variable>
@@ -40,6 +40,8 @@ Judgement JudgeBoard(const Board& board, const SolverOptions& options);
 // One question at a time; a new one waits for the last (bounded by the budget) and replaces it.
 // The questions go to one worker thread kept for the judge's life: no thread is started per pour
 // (a browser build hands out its threads from a small pool that refills only between frames).
+// A question is copied into storage the judge keeps, so asking after every pour allocates nothing
+// once a board of that size has been asked about.
 class BoardJudge {
   public:
     BoardJudge() = default;
@@ -49,16 +51,26 @@ class BoardJudge {
     void Ask(const Board& board, const SolverOptions& options);
     // The answer once it is there (once); under the simulated clock it waits for it.
     std::optional<Judgement> Answer();
-    bool Busy() const { return pending_.valid(); }
+    bool Busy() const { return asked_; }
     void Cancel();
 
   private:
     void Work();
-    std::future<Judgement> pending_;
+    // Waits until the worker holds no question (guard holds lock_).
+    void WaitIdle(std::unique_lock<std::mutex>& guard);
+    bool asked_ = false;  // main thread: a question whose answer is not yet taken
     std::mutex lock_;
-    std::condition_variable wake_;
-    std::optional<std::packaged_task<Judgement()>> job_;  // guarded by lock_
-    bool stop_ = false;                                   // guarded by lock_
+    std::condition_variable wake_;  // a question or the stop, for the worker
+    std::condition_variable done_;  // an answer, for the main thread
+    // The question: written under lock_ while the worker is idle; the worker reads it outside the
+    // lock from picking it up until its answer is in, and nothing else touches it meanwhile.
+    Board board_;
+    SolverOptions options_;
+    bool queued_ = false;              // guarded by lock_: a question waits for the worker
+    bool running_ = false;             // guarded by lock_: the worker is judging it
+    std::optional<Judgement> answer_;  // guarded by lock_
+    std::exception_ptr failure_;       // guarded by lock_: what the search threw instead
+    bool stop_ = false;                // guarded by lock_
     std::thread worker_;
 };
 

@@ -167,7 +167,7 @@ void LevelManager::LoadBoard(BoardChoice choice) {
         return;
     }
     leveData = std::move(*level);
-    complete = {};
+    complete.clear();  // keeps its storage for this level's records
     SetLevelText();
     LevelPlayable(true);
 

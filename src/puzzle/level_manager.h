@@ -113,6 +113,9 @@ class LevelManager : public engine::SingleInstance<LevelManager>, public engine:
     static constexpr int kMaxTubes = 16;  // four rows of four: what the camera frames
     Board CurrentBoard() const;
     BoardSnapshot TakeSnapshot() const;
+    // The same into storage kept from earlier calls (a pour's frames allocate nothing).
+    void CurrentBoard(Board& into) const;
+    void TakeSnapshot(BoardSnapshot& into) const;
     // Every tube's layers, the records and ticks, the tutorial step and hand as before the pour.
     void RestoreSnapshot(const BoardSnapshot& s);
     // One empty tube of the level's size joins the board (and an empty required entry, so the win
@@ -127,6 +130,15 @@ class LevelManager : public engine::SingleInstance<LevelManager>, public engine:
 
   private:
     Parts parts_;
+    // The win check's lists, with room for a full board from the start: no pour's end allocates.
+    struct WinLists {
+        WinLists() {
+            tubes.reserve(kMaxTubes);
+            number.reserve(kMaxTubes);
+        }
+        std::vector<const std::vector<int32_t>*> tubes;
+        std::vector<int> number;
+    } win_;
     // What a pour's snapshot takes from the moment its source was lifted.
     int liftStep_ = 0;
     bool liftHand_ = false;

@@ -34,22 +34,32 @@ float FillOf(const Tube* t) {
 
 Board LevelManager::CurrentBoard() const {
     Board b;
-    b.reserve(tubes.size());
-    for (const Tube* t : tubes) b.push_back(*t->tubeColors);
+    CurrentBoard(b);
     return b;
+}
+
+void LevelManager::CurrentBoard(Board& into) const {
+    into.resize(tubes.size());
+    for (size_t k = 0; k < tubes.size(); ++k) into[k] = *tubes[k]->tubeColors;
 }
 
 BoardSnapshot LevelManager::TakeSnapshot() const {
     BoardSnapshot s;
-    s.board = CurrentBoard();
+    TakeSnapshot(s);
+    return s;
+}
+
+void LevelManager::TakeSnapshot(BoardSnapshot& s) const {
+    CurrentBoard(s.board);
     s.complete = complete;
+    s.ticks.clear();
     for (const Tube* t : tubes) s.ticks.push_back(TickOf(t));
+    s.requireTicks.clear();
     for (const Tube* t : requireTubes) s.requireTicks.push_back(TickOf(t));
     s.stepTut = liftStep_;
     s.pours = pours;
     s.handShown = liftHand_;
     s.handAt = liftHandAt_;
-    return s;
 }
 
 void LevelManager::PutDownSelected() {
@@ -65,11 +75,16 @@ void LevelManager::RestoreSnapshot(const BoardSnapshot& s) {
     for (size_t k = 0; k < tubes.size(); ++k) {
         Tube* t = tubes[k];
         // A tube added after the snapshot was empty then.
-        std::vector<int32_t> want =
-            k < s.board.size() ? s.board[k] : std::vector<int32_t>(t->tubeColors->size(), 0);
-        if (*t->tubeColors == want) continue;
+        const std::vector<int32_t>* saved = k < s.board.size() ? &s.board[k] : nullptr;
+        const bool same = saved ? *t->tubeColors == *saved
+                                : std::ranges::all_of(*t->tubeColors, [](int32_t v) { return v == 0; });
+        if (same) continue;
         const float before = FillOf(t);
-        *t->tubeColors = std::move(want);  // in place: the level's arrays stay shared
+        // In place: the level's arrays stay shared.
+        if (saved)
+            *t->tubeColors = *saved;
+        else
+            std::ranges::fill(*t->tubeColors, 0);
         t->Init(true);
         if (!t->grassFill || !t->grassFake) continue;
         // Animated back: from the height it showed to the one of its restored layers.

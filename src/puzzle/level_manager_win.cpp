@@ -44,8 +44,8 @@ bool LevelManager::CheckWin(Tube* tube) {
     const int r = static_cast<int>(require.size());
     const int nt = static_cast<int>(tubes.size());
     // Checked at every pour's end: the lists keep their storage.
-    thread_local std::vector<const std::vector<int32_t>*> w;
-    thread_local std::vector<int> number;
+    auto& w = win_.tubes;
+    auto& number = win_.number;
     w.assign(static_cast<size_t>(r), nullptr);
     number.assign(static_cast<size_t>(r), 0);
     int next = 1;

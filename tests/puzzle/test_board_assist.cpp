@@ -91,6 +91,43 @@ TEST_F(Assist, ThreeUndosGiveBackTheLoadedBoardTicksAndAll) {
     EXPECT_EQ(Colours(4), (std::vector<int32_t>{3, 3, 3, 3}));
 }
 
+// The undo slots of one level are filled again by the next, whatever its tube count, and the
+// extra tube comes and goes: every undo still gives back the exact board before its pour.
+TEST_F(Assist, UndosOnALaterLevelAndAfterTheExtraTubeGiveBackTheirOwnBoards) {
+    Load({{1, 1, 1, 0}, {1, 0, 0, 0}, {2, 2, 0, 0}, {2, 2, 3, 3}, {3, 3, 0, 0}, {0, 0, 0, 0}});
+    Pour(3, 4);
+    Pour(3, 2);
+    Pour(1, 5);
+    ASSERT_FALSE(lm().complete.empty());
+
+    PrefsUtils::Money(700);
+    Load(kOneFromStuck, 6);
+    EXPECT_TRUE(assist().History().Empty());
+    Pour(2, 3);
+    ASSERT_TRUE(Press("Btn_StuckExtraTube"));
+    ASSERT_EQ(lm().tubes.size(), 5u);
+    Frames(30);
+    const Board withTube = lm().CurrentBoard();
+    Pour(0, 4);
+    ASSERT_NE(lm().CurrentBoard(), withTube);
+    auto noTicks = [&] {
+        for (int i = 0; i < static_cast<int>(lm().tubes.size()); ++i)
+            if (TickId(i) != -1) return false;
+        return true;
+    };
+    ASSERT_TRUE(Press("Btn_Undo"));
+    EXPECT_EQ(lm().CurrentBoard(), withTube);
+    EXPECT_TRUE(noTicks()) << "no tick of the last level's pours comes back";
+    ASSERT_TRUE(Press("Btn_Undo"));
+    EXPECT_TRUE(noTicks());
+    Board before = kOneFromStuck;
+    before.push_back({0, 0, 0, 0});  // the extra tube stays, empty as it came
+    EXPECT_EQ(lm().CurrentBoard(), before);
+    EXPECT_TRUE(lm().complete.empty()) << "no record of the last level comes back";
+    EXPECT_EQ(lm().pours, 0);
+    EXPECT_TRUE(assist().History().Empty());
+}
+
 TEST_F(Assist, AnUndoGivesBackATickWithItsBadge) {
     Load({{1, 1, 1, 1}, {2, 2, 2, 0}, {3, 3, 3, 2}, {3, 0, 0, 0}, {0, 0, 0, 0}});
     Pour(2, 1);

@@ -129,6 +129,33 @@ TEST(BoardJudge, AnswersOnceAndANewQuestionReplacesTheLast) {
     EXPECT_FALSE(judge.Answer());
 }
 
+// The question's storage is reused: each answer names the board last asked about, whatever the
+// size of the one before, and a cancelled question leaves no answer behind.
+TEST(BoardJudge, EachAnswerNamesTheNewestBoardAsTheStorageIsReused) {
+    engine::Time::Install(std::make_shared<engine::SimulatedClock>());
+    BoardJudge judge;
+    const Board boards[] = {
+        kOneFromStuck,
+        {{1, 1, 1, 1}, {0, 0, 0, 0}},
+        {{1, 2, 0, 0}, {2, 1, 0, 0}, {1, 2, 0, 0}, {2, 1, 0, 0}, {0, 0, 0, 0}},
+        {{2, 2, 2, 0}, {2, 0, 0, 0}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Board& b : boards) {
+            judge.Ask(b, NewMode());
+            EXPECT_TRUE(judge.Busy());
+            auto a = judge.Answer();
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->hash, BoardHash(b));
+            EXPECT_EQ(a->verdict, JudgeBoard(b, NewMode()).verdict);
+            EXPECT_FALSE(judge.Busy());
+        }
+    judge.Ask(kOneFromStuck, NewMode());
+    judge.Cancel();
+    EXPECT_FALSE(judge.Busy());
+    EXPECT_FALSE(judge.Answer());
+}
+
 TEST(BoardHash, NamesTheLayersAndTheirTubes) {
     const Board a{{1, 2, 0, 0}, {2, 1, 0, 0}};
     const Board swapped{{2, 1, 0, 0}, {1, 2, 0, 0}};
@@ -164,6 +191,48 @@ TEST(UndoHistory, FiveFreeThenOneForEachVideo) {
     EXPECT_TRUE(h.Empty());
     EXPECT_FALSE(h.Pop());
     EXPECT_EQ(h.FreeLeft(), kFreeUndos);
+}
+
+// Slots are reused after pops, across tube counts and past the prepared depth: each pop gives
+// back exactly the snapshot pushed at that depth, never what a slot held before.
+TEST(UndoHistory, ReusedSlotsGiveBackExactlyWhatWasPushed) {
+    UndoHistory h;
+    h.Prepare(2, 3, 4);
+    auto snap = [](int tubes, int mark) {
+        BoardSnapshot s;
+        for (int k = 0; k < tubes; ++k) s.board.push_back({mark, k, 0, 0});
+        s.complete.assign(static_cast<size_t>(mark % 3), std::to_string(mark));
+        s.ticks.assign(static_cast<size_t>(tubes), mark);
+        s.pours = mark;
+        return s;
+    };
+    auto same = [](const BoardSnapshot* a, const BoardSnapshot& b) {
+        return a && a->board == b.board && a->complete == b.complete && a->ticks == b.ticks &&
+               a->pours == b.pours;
+    };
+    const BoardSnapshot deep = snap(5, 1), shallow = snap(2, 2), mid = snap(3, 3), wide = snap(4, 4);
+    for (const auto* s : {&deep, &deep, &deep, &deep}) h.Push(*s);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(same(h.Pop(), deep)) << i;
+    // Fewer tubes, then more, in slots that held five.
+    h.Push(shallow);
+    h.Push(mid);
+    h.Push(wide);
+    EXPECT_TRUE(same(h.Pop(), wide));
+    h.Push(shallow);
+    EXPECT_TRUE(same(h.Pop(), shallow));
+    EXPECT_TRUE(same(h.Pop(), mid));
+    // A slot filled in place, as the live board does.
+    BoardSnapshot& slot = h.PushSlot(3);
+    EXPECT_EQ(slot.board.size(), 3u);
+    slot = mid;
+    EXPECT_TRUE(same(h.Pop(), mid));
+    EXPECT_TRUE(same(h.Pop(), shallow));
+    EXPECT_FALSE(h.Pop());
+    h.Clear();
+    h.Prepare(8, 2, 4);
+    h.Push(shallow);
+    EXPECT_EQ(h.Size(), 1u);
+    EXPECT_TRUE(same(h.Pop(), shallow));
 }
 
 }  // namespace
