@@ -103,6 +103,8 @@ class Scene {
     std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> awakeWalk_;  // AwakePending's list being walked (storage kept)
     bool awaking_ = false;
+    // Counts new behaviours and subtrees made active; AwakePending walks only when it moved.
+    uint64_t activations_ = 0, walkedAt_ = ~uint64_t{0};
     uint32_t nextOrder_ = 0;
     bool stepping_ = false;
     int screenW_ = 540;
