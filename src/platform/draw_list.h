@@ -107,11 +107,14 @@ class DrawList {
     int CoverIndex(int w, int h) const;
     void AddPass(const Camera& cam, bool background);
     void AddUi(size_t first);
+    // The scene's cameras and renderers, walked again only when its tree changed.
+    void Gather(Scene& scene);
 
     int w_ = 0, h_ = 0;
     RenderSettings settings_;
     // Scratch kept between frames so that a built frame allocates nothing once they have grown.
-    std::vector<Camera*> cams_, overlays_;
+    std::vector<Camera*> sceneCams_, cams_, overlays_;
+    uint64_t gathered_ = 0;                   // the scene structure the lists above hold
     std::vector<const GameObject*> uiRoots_;  // the UI roots drawn this frame, in order
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;

@@ -16,6 +16,7 @@
 namespace engine {
 namespace {
 Scene* gCurrent = nullptr;
+uint64_t gStructures = 0;  // the last structure value handed out, over all scenes
 
 // A fault in one behaviour is logged and the frame goes on, as a player's build would.
 template <class F>
@@ -45,6 +46,11 @@ Scene::Scene()
       ui_(std::make_unique<UI>(*this)),
       previous_(gCurrent) {
     gCurrent = this;
+    Restructured();
+}
+
+void Scene::Restructured() {
+    structure_ = ++gStructures;
 }
 
 Scene::~Scene() {
@@ -109,6 +115,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), id);
     GameObject& ref = *obj;
     slots_[id.index].obj = &ref;
+    Restructured();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -208,6 +215,7 @@ void Scene::DeactivateTree(GameObject& obj) {
 
 void Scene::Destroy(GameObject& obj) {
     if (obj.destroyed_) return;
+    Restructured();
     if (obj.activeInHierarchy()) DeactivateTree(obj);
     std::vector<GameObject*> stack{&obj};
     while (!stack.empty()) {
@@ -222,6 +230,7 @@ void Scene::Destroy(GameObject& obj) {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& obj) {
+    Restructured();
     for (auto it = roots_.begin(); it != roots_.end(); ++it)
         if (it->get() == &obj) {
             auto up = std::move(*it);
@@ -233,6 +242,7 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& obj) {
 
 void Scene::DestroyNow(GameObject& obj) {
     // Children first, then this object's components.
+    Restructured();
     while (!obj.children_.empty()) DestroyNow(*obj.children_.back());
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get())) {
