@@ -12,6 +12,11 @@
 #include "platform/ui.h"
 
 namespace engine {
+namespace {
+long Area(const PixelRect& r) {
+    return r.Empty() ? 0 : long(r.x1 - r.x0) * long(r.y1 - r.y0);
+}
+}  // namespace
 
 // ---- building a frame --------------------------------------------------------------------------
 
@@ -41,14 +46,26 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
 
     const PixelRect ambientNow = AmbientRect(cover >= 0);
     clip_ = {0, 0, w, h};
+    partCount_ = 0;
     if (!fresh && !warm) {
         // Where the ambient renderers were and are: every pixel of theirs that can differ.
         const PixelRect ambient = ambientRect_.Union(ambientNow);
         if (region == Region::Ambient) clip_ = ambient;
         if (region == Region::Changed)
             clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
+        // A changed element far from the ambient renderers (the banner below, the character
+        // above): two rectangles cost less than the one holding both.
+        if (region == Region::Changed && ambientNow_ != ambientDrawn_ && !changedUi_.Empty() &&
+            !ambient.Empty() && Area(changedUi_) + Area(ambient) < Area(clip_) / 2) {
+            parts_ = {changedUi_, ambient};
+            partCount_ = 2;
+        }
     }
     ambientRect_ = ambientNow;
+    if (partCount_ == 0) {
+        parts_[0] = clip_;
+        partCount_ = 1;
+    }
     if (compared_) {
         // The frame now holds what Compare saw (the window draws a part only when that is all
         // that differs).
