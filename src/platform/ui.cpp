@@ -76,6 +76,14 @@ void CollectDraw(std::vector<UIElement*>& out, std::vector<GameObject*>& stack, 
     }
     stack.resize(base);
 }
+
+bool HoldsElement(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (dynamic_cast<const UIElement*>(c.get())) return true;
+    for (const auto& ch : o.Children())
+        if (HoldsElement(*ch)) return true;
+    return false;
+}
 }  // namespace
 
 std::vector<UIElement*> UI::DrawList() const {
@@ -86,8 +94,15 @@ std::vector<UIElement*> UI::DrawList() const {
 
 void UI::DrawList(std::vector<UIElement*>& out) const {
     out.clear();
-    drawStack_.clear();
-    for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
+    // Roots with no UI element below them (the room, the board: most of the tree) are left out;
+    // which ones those are changes only with the tree. A stable sort of the rest keeps their order.
+    if (uiRootsAt_ != scene_.Structure()) {
+        uiRoots_.clear();
+        for (const auto& r : scene_.Roots())
+            if (HoldsElement(*r)) uiRoots_.push_back(r.get());
+        uiRootsAt_ = scene_.Structure();
+    }
+    drawStack_.assign(uiRoots_.begin(), uiRoots_.end());
     CollectDraw(out, drawStack_, 0);
 }
 

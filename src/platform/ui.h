@@ -114,6 +114,9 @@ class UI {
     Button* pressed_ = nullptr;
     ObjectId pressedId_;
     mutable std::vector<GameObject*> drawStack_;  // siblings being walked, reused between frames
+    // The roots with a UI element somewhere below, for the scene structure uiRootsAt_.
+    mutable std::vector<GameObject*> uiRoots_;
+    mutable uint64_t uiRootsAt_ = 0;
 };
 
 }  // namespace engine
