@@ -9,9 +9,14 @@ namespace engine {
 Camera* Camera::main() {
     Scene* s = Scene::CurrentOrNull();
     if (!s) return nullptr;
-    // Read every frame by game code: the list keeps its storage.
+    // Read every frame by game code: the list keeps its storage, and the tree is walked again
+    // only when it changed.
     thread_local std::vector<Camera*> cams;
-    s->FindAll(cams);
+    thread_local uint64_t walked = 0;
+    if (walked != s->Structure()) {
+        s->FindAll(cams);
+        walked = s->Structure();
+    }
     for (Camera* c : cams)
         if (c->enabled() && c->gameObject().Tag() == "MainCamera") return c;
     return nullptr;

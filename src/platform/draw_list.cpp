@@ -12,6 +12,11 @@
 #include "platform/ui.h"
 
 namespace engine {
+namespace {
+long Area(const PixelRect& r) {
+    return r.Empty() ? 0 : long(r.x1 - r.x0) * long(r.y1 - r.y0);
+}
+}  // namespace
 
 // ---- building a frame --------------------------------------------------------------------------
 
@@ -19,7 +24,8 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
     w_ = w;
     h_ = h;
     settings_ = scene.renderSettings();
-    scene.FindAll(cams_);
+    Gather(scene);
+    cams_.assign(sceneCams_.begin(), sceneCams_.end());
     std::erase_if(cams_, [](Camera* c) { return !c->isActiveAndEnabled(); });
     // Insertion sort: stable like the camera order of the scene, and no scratch buffer.
     for (size_t i = 1; i < cams_.size(); ++i)
@@ -30,9 +36,6 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
     for (Camera* c : cams_)
         if (c->overlay) overlays_.push_back(c);
     std::erase_if(cams_, [](Camera* c) { return c->overlay; });
-    scene.FindAll(meshRenderers_);
-    scene.FindAll(spriteRenderers_);
-    scene.FindAll(particleSystems_);
     scene.ui().DrawList(uiList_);
     // Under an opaque full-screen element (the loading screen) the world and the UI before it do
     // not show: they are not drawn, except once on a later frame than the first, whole, so that
@@ -43,14 +46,26 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
 
     const PixelRect ambientNow = AmbientRect(cover >= 0);
     clip_ = {0, 0, w, h};
+    partCount_ = 0;
     if (!fresh && !warm) {
         // Where the ambient renderers were and are: every pixel of theirs that can differ.
         const PixelRect ambient = ambientRect_.Union(ambientNow);
         if (region == Region::Ambient) clip_ = ambient;
         if (region == Region::Changed)
             clip_ = changedUi_.Union(ambientNow_ != ambientDrawn_ ? ambient : PixelRect{});
+        // A changed element far from the ambient renderers (the banner below, the character
+        // above): two rectangles cost less than the one holding both.
+        if (region == Region::Changed && ambientNow_ != ambientDrawn_ && !changedUi_.Empty() &&
+            !ambient.Empty() && Area(changedUi_) + Area(ambient) < Area(clip_) / 2) {
+            parts_ = {changedUi_, ambient};
+            partCount_ = 2;
+        }
     }
     ambientRect_ = ambientNow;
+    if (partCount_ == 0) {
+        parts_[0] = clip_;
+        partCount_ = 1;
+    }
     if (compared_) {
         // The frame now holds what Compare saw (the window draws a part only when that is all
         // that differs).
@@ -322,13 +337,25 @@ PixelRect DrawList::AmbientRect(bool overlaysOnly) {
 
 // ---- the frame signature -----------------------------------------------------------------------
 
+void DrawList::Gather(Scene& scene) {
+    // A scene at rest keeps its tree: Compare runs every frame, and four walks of thousands of
+    // objects were most of it.
+    if (gathered_ == scene.Structure()) return;
+    scene.FindAll(sceneCams_);
+    scene.FindAll(meshRenderers_);
+    scene.FindAll(spriteRenderers_);
+    scene.FindAll(particleSystems_);
+    gathered_ = scene.Structure();
+}
+
 Changes DrawList::Compare(Scene& scene) {
     const int w = scene.ScreenWidth(), h = scene.ScreenHeight();
     FrameHasher world, ambient;
     world.Add(w);
     world.Add(h);
     world.Add(scene.renderSettings().colourSymbols);
-    scene.FindAll(cams_);
+    Gather(scene);
+    cams_.assign(sceneCams_.begin(), sceneCams_.end());
     scene.ui().DrawList(uiList_);
     // Under a covering element only what the overlay cameras draw shows.
     const int cover = CoverIndex(w, h);
@@ -344,7 +371,6 @@ Changes DrawList::Compare(Scene& scene) {
         }
     auto shown = [&](const GameObject& o) { return (seen >> (o.Layer() & 31)) & 1u; };
     if (seen != 0) {
-        scene.FindAll(meshRenderers_);
         for (MeshRenderer* mr : meshRenderers_) {
             if (!shown(mr->gameObject())) continue;
             FrameHasher& into = mr->ambient ? ambient : world;
@@ -364,14 +390,12 @@ Changes DrawList::Compare(Scene& scene) {
                 }
             }
         }
-        scene.FindAll(spriteRenderers_);
         for (SpriteRenderer* sr : spriteRenderers_) {
             if (!shown(sr->gameObject())) continue;
             FrameHasher& into = sr->ambient ? ambient : world;
             world.Add(sr->ambient);
             if (auto look = LookOf(*sr)) into.Fields(look->Fields());
         }
-        scene.FindAll(particleSystems_);
         for (ParticleSystem* ps : particleSystems_) {
             if (!shown(ps->gameObject())) continue;
             world.Add(ps->Particles().size());

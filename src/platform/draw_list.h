@@ -3,10 +3,12 @@
 // the UI elements with the overlay cameras in their roots' places, and the rectangle drawn anew.
 // It also keeps what the picture on screen shows (Compare), so a window can skip or part-draw a
 // frame. A GL backend walks the list and only issues draw calls; tests read it headless.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +86,9 @@ class DrawList {
 
     // What the last Build made; it points into the scene, so it holds only until the scene changes.
     const PixelRect& Clip() const { return clip_; }
+    // The rectangles inside Clip() drawn anew, each as a whole frame would: Clip() itself, or two
+    // apart when a changed UI element lies far from the ambient renderers.
+    std::span<const PixelRect> Parts() const { return {parts_.data(), partCount_}; }
     bool Partial() const { return clip_.x1 - clip_.x0 < w_ || clip_.y1 - clip_.y0 < h_; }
     // False under an opaque full-screen element (but once, to warm the rasterizer's code up).
     bool DrawWorld() const { return drawWorld_; }
@@ -107,11 +112,14 @@ class DrawList {
     int CoverIndex(int w, int h) const;
     void AddPass(const Camera& cam, bool background);
     void AddUi(size_t first);
+    // The scene's cameras and renderers, walked again only when its tree changed.
+    void Gather(Scene& scene);
 
     int w_ = 0, h_ = 0;
     RenderSettings settings_;
     // Scratch kept between frames so that a built frame allocates nothing once they have grown.
-    std::vector<Camera*> cams_, overlays_;
+    std::vector<Camera*> sceneCams_, cams_, overlays_;
+    uint64_t gathered_ = 0;                   // the scene structure the lists above hold
     std::vector<const GameObject*> uiRoots_;  // the UI roots drawn this frame, in order
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
@@ -122,6 +130,8 @@ class DrawList {
     std::vector<DrawItem> items_;
     std::vector<UiStep> uiSteps_;
     PixelRect clip_;  // what this frame draws anew
+    std::array<PixelRect, 2> parts_{};
+    size_t partCount_ = 0;
     bool drawWorld_ = true;
     PixelRect ambientRect_;  // where the ambient renderers are in the picture last built
     // Compare's view of the scene and the one of the frame last built.

@@ -163,6 +163,7 @@ void GameObject::SetActive(bool active) {
     if (active == active_ || destroyed_) return;
     bool was = activeInHierarchy();
     active_ = active;
+    scene_->Restructured();
     bool now = activeInHierarchy();
     if (was && !now) scene_->DeactivateTree(*this);
     if (!was && now) scene_->ActivateTree(*this);
@@ -202,6 +203,7 @@ std::unique_ptr<GameObject> GameObject::Detach(GameObject& child) {
             auto up = std::move(*it);
             children_.erase(it);
             up->parent_ = nullptr;
+            scene_->Restructured();
             return up;
         }
     return nullptr;
@@ -227,6 +229,7 @@ void GameObject::SetParent(GameObject* parent, KeepWorld keep) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    scene_->Restructured();
     if (keep == KeepWorld::Yes) {
         transform_.Position(wp);
         // At the root the world Euler angles become the local hint, so tweens from them stay plain.
@@ -247,6 +250,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    scene_->Restructured();
     raw->OnAttach();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->RegisterBehaviour(b);
 }

@@ -195,6 +195,8 @@ class GameObject {
     void PropagateActive(bool nowActive);
     template <class T>
     void Collect(std::vector<T*>& out, IncludeInactive inc) const;
+    template <class T>
+    void CollectBelow(std::vector<T*>& out, IncludeInactive inc) const;
     std::unique_ptr<GameObject> Detach(GameObject& child);
 
     Scene* scene_;
@@ -239,9 +241,16 @@ T* GameObject::GetComponent() const {
 template <class T>
 void GameObject::Collect(std::vector<T*>& out, IncludeInactive inc) const {
     if (inc == IncludeInactive::No && !activeInHierarchy()) return;
+    CollectBelow(out, inc);
+}
+
+template <class T>
+void GameObject::CollectBelow(std::vector<T*>& out, IncludeInactive inc) const {
+    // This object counts, so a child does when its own flags say so: no walk up per object.
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& ch : children_) ch->Collect(out, inc);
+    for (const auto& ch : children_)
+        if (inc == IncludeInactive::Yes || (ch->active_ && !ch->destroyed_)) ch->CollectBelow(out, inc);
 }
 
 template <class T>

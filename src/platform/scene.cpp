@@ -16,6 +16,7 @@
 namespace engine {
 namespace {
 Scene* gCurrent = nullptr;
+uint64_t gStructures = 0;  // the last structure value handed out, over all scenes
 
 // A fault in one behaviour is logged and the frame goes on, as a player's build would.
 template <class F>
@@ -45,6 +46,11 @@ Scene::Scene()
       ui_(std::make_unique<UI>(*this)),
       previous_(gCurrent) {
     gCurrent = this;
+    Restructured();
+}
+
+void Scene::Restructured() {
+    structure_ = ++gStructures;
 }
 
 Scene::~Scene() {
@@ -109,6 +115,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), id);
     GameObject& ref = *obj;
     slots_[id.index].obj = &ref;
+    Restructured();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -136,14 +143,19 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     b->order_ = nextOrder_++;
     behaviours_.push_back(b);
     pendingAwake_.push_back(b);
+    ++activations_;
 }
 
 void Scene::AwakePending() {
     // Awake runs once per behaviour when its object is first active; inactive ones stay pending.
     // The list walked and the list refilled swap storage each frame, so a frame whose pending
     // behaviours all stay inactive allocates nothing (an Awake that comes back here walks its own).
+    // A pending behaviour can only wake after a new one came or a subtree became active, so with
+    // neither since the last whole walk the thousands that stay inactive are not walked again.
+    if (!awaking_ && activations_ == walkedAt_) return;
     std::vector<Behaviour*> nested;
     const bool outer = !awaking_;
+    if (outer) walkedAt_ = activations_;
     std::vector<Behaviour*>& pending = outer ? awakeWalk_ : nested;
     awaking_ = true;
     pending.clear();
@@ -167,6 +179,7 @@ void Scene::AwakePending() {
 }
 
 void Scene::ActivateTree(GameObject& obj) {
+    ++activations_;
     if (!obj.activeInHierarchy()) return;
     ForEachBehaviour(obj, [&](Behaviour& b) {
         if (!obj.activeInHierarchy() || obj.IsDestroyed()) return;
@@ -202,6 +215,7 @@ void Scene::DeactivateTree(GameObject& obj) {
 
 void Scene::Destroy(GameObject& obj) {
     if (obj.destroyed_) return;
+    Restructured();
     if (obj.activeInHierarchy()) DeactivateTree(obj);
     std::vector<GameObject*> stack{&obj};
     while (!stack.empty()) {
@@ -216,6 +230,7 @@ void Scene::Destroy(GameObject& obj) {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& obj) {
+    Restructured();
     for (auto it = roots_.begin(); it != roots_.end(); ++it)
         if (it->get() == &obj) {
             auto up = std::move(*it);
@@ -227,6 +242,7 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& obj) {
 
 void Scene::DestroyNow(GameObject& obj) {
     // Children first, then this object's components.
+    Restructured();
     while (!obj.children_.empty()) DestroyNow(*obj.children_.back());
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get())) {

@@ -49,6 +49,11 @@ class Scene {
     template <class T>
     void FindAll(std::vector<T*>& out, IncludeInactive inc = IncludeInactive::No) const;
 
+    // Changes whenever an object is made or destroyed, moves in the tree, is switched on or off or
+    // gets a component, and differs between scenes: what a walk of the tree found (FindAll) holds
+    // for as long as it stays the same.
+    uint64_t Structure() const { return structure_; }
+
     // Runs Awake/OnEnable of behaviours whose objects are active and not yet awoken; the scene
     // builder calls it once after wiring, and every frame does too.
     void AwakePending();
@@ -89,6 +94,7 @@ class Scene {
     void ActivateTree(GameObject& obj);    // Awake/OnEnable for a subtree that became active
     void DeactivateTree(GameObject& obj);  // OnDisable + stop routines for a subtree that went inactive
     void DestroyNow(GameObject& obj);
+    void Restructured();
     std::unique_ptr<GameObject> DetachRoot(GameObject& obj);
 
     struct Slot {
@@ -103,6 +109,9 @@ class Scene {
     std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> awakeWalk_;  // AwakePending's list being walked (storage kept)
     bool awaking_ = false;
+    // Counts new behaviours and subtrees made active; AwakePending walks only when it moved.
+    uint64_t activations_ = 0, walkedAt_ = ~uint64_t{0};
+    uint64_t structure_ = 0;
     uint32_t nextOrder_ = 0;
     bool stepping_ = false;
     int screenW_ = 540;

@@ -78,7 +78,28 @@ void CollectDraw(Visit& visit, std::vector<GameObject*>& stack, size_t base) {
     }
     stack.resize(base);
 }
+
+bool HoldsElement(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (dynamic_cast<const UIElement*>(c.get())) return true;
+    for (const auto& ch : o.Children())
+        if (HoldsElement(*ch)) return true;
+    return false;
+}
 }  // namespace
+
+std::vector<GameObject*>& UI::UIRoots() const {
+    // Roots with no UI element below them (the room, the board: most of the tree) are left out;
+    // which ones those are changes only with the tree. A stable sort of the rest keeps their order.
+    if (uiRootsAt_ != scene_.Structure()) {
+        uiRoots_.clear();
+        for (const auto& r : scene_.Roots())
+            if (HoldsElement(*r)) uiRoots_.push_back(r.get());
+        uiRootsAt_ = scene_.Structure();
+    }
+    drawStack_.assign(uiRoots_.begin(), uiRoots_.end());
+    return drawStack_;
+}
 
 std::vector<UIElement*> UI::DrawList() const {
     std::vector<UIElement*> out;
@@ -88,10 +109,8 @@ std::vector<UIElement*> UI::DrawList() const {
 
 void UI::DrawList(std::vector<UIElement*>& out) const {
     out.clear();
-    drawStack_.clear();
-    for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
     auto add = [&out](UIElement* e) { out.push_back(e); };
-    CollectDraw(add, drawStack_, 0);
+    CollectDraw(add, UIRoots(), 0);
 }
 
 UIElement* UI::HitTest(glm::vec2 p) const {
@@ -101,9 +120,7 @@ UIElement* UI::HitTest(glm::vec2 p) const {
     auto hit = [&](UIElement* e) {
         if (e->raycastTarget && e->Rect().Contains(p)) top = e;
     };
-    drawStack_.clear();
-    for (const auto& r : scene_.Roots()) drawStack_.push_back(r.get());
-    CollectDraw(hit, drawStack_, 0);
+    CollectDraw(hit, UIRoots(), 0);
     return top;
 }
 

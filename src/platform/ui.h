@@ -113,7 +113,12 @@ class UI {
     Scene& scene_;
     Button* pressed_ = nullptr;
     ObjectId pressedId_;
+    // drawStack_ refilled with the UI roots, ready for a walk.
+    std::vector<GameObject*>& UIRoots() const;
     mutable std::vector<GameObject*> drawStack_;  // siblings being walked, reused between frames
+    // The roots with a UI element somewhere below, for the scene structure uiRootsAt_.
+    mutable std::vector<GameObject*> uiRoots_;
+    mutable uint64_t uiRootsAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The draw list without GL: what a camera cannot see is left out, items come in the order the
 // blending needs, overlay cameras draw in their UI root's place, and the frame signature tells an
 // unchanged scene from a moved object and says where it moved.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,54 @@ TEST_F(DrawListTest, WhatTheCameraCannotSeeIsLeftOut) {
     scene.AwakePending();
     Build();
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"seen", "at the edge"}));
+}
+
+// The list keeps what it found in the scene's tree until the tree changes: every kind of change
+// must reach the next frame, and a destroyed renderer must never be read again.
+TEST_F(DrawListTest, EveryChangeOfTheTreeReachesTheNextFrame) {
+    Box("a", {0.f, 0.f, 0.f});
+    auto& holder = scene.CreateObject("holder");
+    auto& off = scene.CreateObject("off");
+    off.SetActive(false);
+    scene.AwakePending();
+    Build();
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"a"});
+    Build();  // unchanged: the same list
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"a"});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> drawn;
+    };
+    engine::MeshRenderer* b = nullptr;
+    const std::vector<Step> steps = {
+        {"a new renderer",
+         [&] {
+             b = &Box("b", {0.f, 0.f, 1.f});
+         },
+         {"a", "b"}},
+        {"its object switched off", [&] { b->gameObject().SetActive(false); }, {"a"}},
+        {"switched on again", [&] { b->gameObject().SetActive(true); }, {"a", "b"}},
+        {"moved under an inactive parent", [&] { b->gameObject().SetParent(&off); }, {"a"}},
+        {"the parent switched on", [&] { off.SetActive(true); }, {"a", "b"}},
+        {"moved under an active one", [&] { b->gameObject().SetParent(&holder); }, {"a", "b"}},
+        {"a renderer added to an existing object",
+         [&] {
+             auto& mr = holder.AddComponent<engine::MeshRenderer>();
+             mr.mesh = box;
+             mr.sharedMaterials = {std::make_shared<engine::Material>()};
+         },
+         {"a", "holder", "b"}},
+        {"its object destroyed", [&] { scene.Destroy(b->gameObject()); }, {"a", "holder"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        Frames(1);  // destroys happen at the frame's end
+        Build();
+        EXPECT_EQ(Drawn(), s.drawn);
+    }
 }
 
 TEST_F(DrawListTest, OpaqueFrontToBackThenTransparentBackToFrontThenSpritesAndParticles) {

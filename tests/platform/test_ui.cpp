@@ -136,6 +136,33 @@ TEST_F(UITest, HigherOrderIsOnTopWhateverTheCreationOrder) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Child"});
 }
 
+// The draw list leaves out roots with no element below them until the tree changes: a button put
+// under such a root later (created there, or moved there) must be drawn and hit at once.
+TEST_F(UITest, AButtonThatComesUnderARootWithoutElementsIsHitAtOnce) {
+    MakeButton("Under");
+    GameObject& world = scene.CreateObject("World");  // drawn after Under: on top of it
+    scene.CreateObject("Room", &world);
+    Press(centre);
+    Release(centre);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Under"});
+
+    clicks.clear();
+    MakeButton("InTheWorld", scene.Find("Room"));
+    Press(centre);
+    Release(centre);
+    EXPECT_EQ(clicks, std::vector<std::string>{"InTheWorld"});
+
+    clicks.clear();
+    GameObject& other = scene.CreateObject("Other");
+    Frames(1);
+    MakeButton("Moved").gameObject().SetParent(&other);
+    scene.Destroy(*scene.Find("World"));
+    Press(centre);
+    Release(centre);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Moved"});
+    EXPECT_EQ(scene.ui().DrawList().size(), 2u) << "Under and Moved; the destroyed root's button is gone";
+}
+
 TEST_F(UITest, ButtonPointFollowsLayoutAndScreenScale) {
     Button& b = MakeButton("Close");
     b.anchor = {1.f, 1.f};

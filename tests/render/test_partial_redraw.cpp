@@ -147,6 +147,36 @@ TEST_F(PartialRedraw, ChangedUiElementsRedrawnAloneMatchAWholeFrame) {
     EXPECT_FALSE(renderer.Compare(scene).Any());
 }
 
+// A UI change far below the breathing ball in the same frame: two rectangles are drawn anew, each
+// as a whole frame would, and what lies between them keeps the last frame, which is still right.
+TEST_F(PartialRedraw, AChangedElementFarFromTheAmbientRendererMatchesAWholeFrame) {
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    auto& label = scene.CreateObject("Label", &canvas).AddComponent<engine::Label>();
+    label.size = {200.f, 30.f};
+    label.offset = {0.f, -200.f};
+    label.fontSize = 24.f;
+    label.text = "Offer one";
+    breathing->transform().LocalPosition({1.f, 2.f, 0.f});
+    scene.AwakePending();
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        label.text = step % 2 ? "Offer two" : "Offer one";
+        breathing->transform().LocalScale({1.f, 1.f + 0.05f * float(step), 1.f});
+        breathing->transform().LocalPosition({1.f + 0.1f * float(step), 2.f, 0.f});
+        const auto changes = renderer.Compare(scene);
+        ASSERT_FALSE(changes.whole);
+        ASSERT_TRUE(changes.ambient);
+        const Pixels partial = Draw(Region::Changed);
+        EXPECT_EQ(renderer.List().Parts().size(), 2u);
+        EXPECT_EQ(DifferingBytes(partial, Draw(Region::Whole)), 0u);
+        renderer.Compare(scene);
+        Draw(Region::Whole);
+    }
+}
+
 TEST_F(PartialRedraw, AFrameUnderAnOpaqueCoverMatchesOneThatDrawsWhatItHides) {
     auto& cover = scene.CreateObject("Cover").AddComponent<engine::Image>();
     cover.stretch = true;

@@ -389,14 +389,26 @@ engine::MeshPtr BoxMesh() {
     return m;
 }
 
+// With coarser versions by the rule of the tubes' (a quarter pixel off the round outline): a small
+// sphere on screen (an eye, a glint, a knob) no longer sends hundreds of vertices through a
+// software rasterizer for a few pixels.
 engine::MeshPtr SphereMesh() {
     static engine::MeshPtr m = [] {
-        std::vector<ProfilePoint> p;
-        for (int i = 0; i <= 16; ++i) {
-            float a = glm::pi<float>() * float(i) / 16.f;
-            p.push_back({0.5f * std::sin(a), -0.5f * std::cos(a)});
+        auto make = [](int slices) {
+            std::vector<ProfilePoint> p;
+            const int rings = slices / 2;
+            for (int i = 0; i <= rings; ++i) {
+                float a = glm::pi<float>() * float(i) / float(rings);
+                p.push_back({0.5f * std::sin(a), -0.5f * std::cos(a)});
+            }
+            return Lathe("sphere", p, slices);
+        };
+        auto mesh = make(32);
+        for (int slices : {8, 12, 16, 24}) {
+            const float pixels = 0.25f / (1.f - std::cos(glm::pi<float>() / float(slices)));
+            mesh->lods.push_back({pixels / 0.5f, make(slices)});
         }
-        return Lathe("sphere", p, 32);
+        return engine::MeshPtr(std::move(mesh));
     }();
     return m;
 }

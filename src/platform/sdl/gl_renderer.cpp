@@ -263,18 +263,20 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, w, h);
-    if (partial) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.x0, clip.y0, cw, ch);
-    }
-    glDepthMask(GL_TRUE);
-    glClearColor(0.55f, 0.75f, 0.95f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (partial) glEnable(GL_SCISSOR_TEST);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
-    if (list_.DrawWorld())
-        for (size_t i = 0; i < list_.WorldPasses(); ++i) DrawCamera(list_.Passes()[i]);
-    // The overlay cameras draw in their UI root's place (DrawUI).
-    DrawUI();
+    // Each part is drawn as a whole frame would draw its pixels; what lies between them in the
+    // clip keeps the last frame, where nothing changed.
+    for (const PixelRect& part : list_.Parts()) {
+        if (partial) glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.55f, 0.75f, 0.95f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (list_.DrawWorld())
+            for (size_t i = 0; i < list_.WorldPasses(); ++i) DrawCamera(list_.Passes()[i]);
+        // The overlay cameras draw in their UI root's place (DrawUI).
+        DrawUI();
+    }
 
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
