@@ -77,14 +77,15 @@ void LevelManager::RestoreSnapshot(const BoardSnapshot& s) {
         // A tube added after the snapshot was empty then.
         const std::vector<int32_t>* saved = k < s.board.size() ? &s.board[k] : nullptr;
         const bool same = saved ? *t->tubeColors == *saved
-                                : std::ranges::all_of(*t->tubeColors, [](int32_t v) { return v == 0; });
+                                : std::all_of(t->tubeColors->begin(), t->tubeColors->end(),
+                                              [](int32_t v) { return v == 0; });
         if (same) continue;
         const float before = FillOf(t);
         // In place: the level's arrays stay shared.
         if (saved)
             *t->tubeColors = *saved;
         else
-            std::ranges::fill(*t->tubeColors, 0);
+            std::fill(t->tubeColors->begin(), t->tubeColors->end(), 0);
         t->Init(true);
         if (!t->grassFill || !t->grassFake) continue;
         // Animated back: from the height it showed to the one of its restored layers.
