@@ -143,19 +143,19 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     b->order_ = nextOrder_++;
     behaviours_.push_back(b);
     pendingAwake_.push_back(b);
-    ++activations_;
 }
 
 void Scene::AwakePending() {
     // Awake runs once per behaviour when its object is first active; inactive ones stay pending.
     // The list walked and the list refilled swap storage each frame, so a frame whose pending
     // behaviours all stay inactive allocates nothing (an Awake that comes back here walks its own).
-    // A pending behaviour can only wake after a new one came or a subtree became active, so with
-    // neither since the last whole walk the thousands that stay inactive are not walked again.
-    if (!awaking_ && activations_ == walkedAt_) return;
+    // A pending behaviour can only wake after a new one came or a subtree became active, both of
+    // which change the structure: with it unchanged since the last whole walk the thousands that
+    // stay inactive are not walked again.
+    if (!awaking_ && structure_ == walkedAt_) return;
     std::vector<Behaviour*> nested;
     const bool outer = !awaking_;
-    if (outer) walkedAt_ = activations_;
+    if (outer) walkedAt_ = structure_;
     std::vector<Behaviour*>& pending = outer ? awakeWalk_ : nested;
     awaking_ = true;
     pending.clear();
@@ -179,7 +179,6 @@ void Scene::AwakePending() {
 }
 
 void Scene::ActivateTree(GameObject& obj) {
-    ++activations_;
     if (!obj.activeInHierarchy()) return;
     ForEachBehaviour(obj, [&](Behaviour& b) {
         if (!obj.activeInHierarchy() || obj.IsDestroyed()) return;

@@ -109,9 +109,8 @@ class Scene {
     std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> awakeWalk_;  // AwakePending's list being walked (storage kept)
     bool awaking_ = false;
-    // Counts new behaviours and subtrees made active; AwakePending walks only when it moved.
-    uint64_t activations_ = 0, walkedAt_ = ~uint64_t{0};
     uint64_t structure_ = 0;
+    uint64_t walkedAt_ = 0;  // the structure AwakePending last walked its whole list at
     uint32_t nextOrder_ = 0;
     bool stepping_ = false;
     int screenW_ = 540;

@@ -1,6 +1,6 @@
 #include "puzzle/board_assist.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "ads/ads_helper.h"
 #include "platform/log.h"
@@ -50,16 +50,11 @@ void BoardAssist::Emit(std::string_view line) const {
 void BoardAssist::EmitBoard() const {
     // Formatted only for a listener, on the stack: a pour's frame allocates nothing.
     if (onTrace.empty()) return;
-    char line[32];
-    const int n =
-        std::snprintf(line, sizeof line, "board %016llx", static_cast<unsigned long long>(boardHash_));
-    Emit(std::string_view(line, static_cast<size_t>(n)));
-}
-
-SolverOptions BoardAssist::LiveOptions() {
-    SolverOptions o;
-    LiveOptions(o);
-    return o;
+    char line[23] = "board ";
+    char hash[17];
+    HashText(boardHash_, hash);
+    std::memcpy(line + 6, hash, 17);
+    Emit(std::string_view(line, 22));
 }
 
 void BoardAssist::LiveOptions(SolverOptions& o) {

@@ -79,7 +79,6 @@ class BoardAssist : public engine::SingleInstance<BoardAssist> {
     void ClearHint();
 
     // The judge's options for the board as it stands (rules of the current mode and variant).
-    static SolverOptions LiveOptions();
     static void LiveOptions(SolverOptions& into);
 
     void Awake() override;

@@ -20,10 +20,14 @@ uint64_t BoardHash(const Board& board) {
     return h;
 }
 
+std::string_view HashText(uint64_t hash, char (&text)[17]) {
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return {text, 16};
+}
+
 std::string HashText(uint64_t hash) {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return std::string(HashText(hash, text));
 }
 
 void UndoHistory::Clear() {

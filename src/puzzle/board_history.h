@@ -3,8 +3,8 @@
 // a run shows that an undo gave the board back exactly), the snapshot taken before each pour, and how
 // many take-backs a level still gives for free.
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -18,6 +18,8 @@ namespace decant {
 uint64_t BoardHash(const Board& board);
 // Sixteen lower-case hex digits.
 std::string HashText(uint64_t hash);
+// The same 16 hex digits into a buffer of the caller's (no allocation); returns the text.
+std::string_view HashText(uint64_t hash, char (&text)[17]);
 
 // The board as it stood before one pour: every tube's layers and the rest that a pour changes.
 struct BoardSnapshot {

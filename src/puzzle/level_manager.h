@@ -112,7 +112,6 @@ class LevelManager : public engine::SingleInstance<LevelManager>, public engine:
     // Undo, the extra tube and hints (BoardAssist asks; level_manager_assist.cpp).
     static constexpr int kMaxTubes = 16;  // four rows of four: what the camera frames
     Board CurrentBoard() const;
-    BoardSnapshot TakeSnapshot() const;
     // The same into storage kept from earlier calls (a pour's frames allocate nothing).
     void CurrentBoard(Board& into) const;
     void TakeSnapshot(BoardSnapshot& into) const;

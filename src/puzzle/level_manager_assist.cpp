@@ -43,12 +43,6 @@ void LevelManager::CurrentBoard(Board& into) const {
     for (size_t k = 0; k < tubes.size(); ++k) into[k] = *tubes[k]->tubeColors;
 }
 
-BoardSnapshot LevelManager::TakeSnapshot() const {
-    BoardSnapshot s;
-    TakeSnapshot(s);
-    return s;
-}
-
 void LevelManager::TakeSnapshot(BoardSnapshot& s) const {
     CurrentBoard(s.board);
     s.complete = complete;

@@ -24,9 +24,8 @@ float TallestTube() {
     return h * kTubeScale;
 }
 
-// The highest edge of what the bar holds (its own rectangle may be the whole screen).
-// The highest top of the active UI elements under the bar (its own aside). Read every frame: the
-// tree is walked in place rather than gathered into a list.
+// The highest top of the active UI elements under the bar (its own rectangle, which may be the whole
+// screen, aside). Read every frame: the tree is walked in place rather than gathered into a list.
 void RaiseToTops(const engine::GameObject& o, const engine::GameObject& bar, float& top) {
     if (!o.activeInHierarchy()) return;
     if (&o != &bar)
