@@ -1,5 +1,6 @@
 #include "platform/sprite_art.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -15,6 +16,37 @@ SpritePainter& Installed() {
     return p;
 }
 }  // namespace
+
+SpriteImage HalfSize(const SpriteImage& image) {
+    SpriteImage half;
+    half.width = std::max(1, image.width / 2);
+    half.height = std::max(1, image.height / 2);
+    half.border = image.border;
+    half.rgba.resize(size_t(half.width) * size_t(half.height) * 4);
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return half;
+    // The source span of a pixel: [x * W / w, (x + 1) * W / w), two pixels, or three at an odd edge.
+    auto span = [](int i, int from, int to) {
+        return std::pair{i * from / to, std::max(i * from / to + 1, (i + 1) * from / to)};
+    };
+    for (int y = 0; y < half.height; ++y) {
+        const auto [y0, y1] = span(y, image.height, half.height);
+        for (int x = 0; x < half.width; ++x) {
+            const auto [x0, x1] = span(x, image.width, half.width);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += image.rgba[(size_t(sy) * size_t(image.width) + size_t(sx)) * 4 + size_t(c)];
+            const unsigned n = unsigned((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                half.rgba[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] =
+                    uint8_t((sum[c] + n / 2) / n);
+        }
+    }
+    return half;
+}
 
 void SpriteArt::Install(SpritePainter painter) {
     Installed() = std::move(painter);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/render.h"
+#include "platform/sprite_art.h"
 #include "scene_fixture.h"
 
 using engine::Animator;
@@ -73,6 +74,50 @@ TEST(TextureData, PixelsReadBackClampedToTheEdges) {
     EXPECT_EQ(t.GetPixel(-5, -5), glm::vec4(0.f, 0.f, 0.f, 1.f));
     t.SetPixel(3, 0, glm::vec4(1.f));  // outside: ignored
     EXPECT_EQ(t.GetPixel(2, 0), glm::vec4(0.f, 0.f, 0.f, 1.f));
+}
+
+// A picture of one grey value per column (v = 10 * x), alpha from the row.
+engine::SpriteImage Columns(int w, int h) {
+    engine::SpriteImage img;
+    img.width = w;
+    img.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.rgba.insert(img.rgba.end(),
+                            {uint8_t(10 * x), uint8_t(10 * x), uint8_t(10 * x), uint8_t(y % 2 ? 255 : 0)});
+    return img;
+}
+
+TEST(SpriteMipmaps, EachLevelHalvesTheSizeAndAveragesWhatItCovers) {
+    struct Case {
+        int w, h, halfW, halfH;
+        int levels;  // down to 1 x 1, the picture itself included
+    };
+    for (const Case& c : {Case{4, 4, 2, 2, 3}, Case{135, 240, 67, 120, 8}, Case{1, 5, 1, 2, 3},
+                          Case{3, 1, 1, 1, 2}, Case{1, 1, 1, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::SpriteImage img = Columns(c.w, c.h);
+        img.border = {1, 2, 3, 4};
+        engine::SpriteImage half = engine::HalfSize(img);
+        EXPECT_EQ(half.width, c.halfW);
+        EXPECT_EQ(half.height, c.halfH);
+        EXPECT_EQ(half.rgba.size(), size_t(c.halfW * c.halfH * 4));
+        EXPECT_EQ(half.border, img.border);
+        int levels = 1;
+        for (engine::SpriteImage l = img; l.width > 1 || l.height > 1; ++levels) l = engine::HalfSize(l);
+        EXPECT_EQ(levels, c.levels);
+    }
+    // Two columns meet in each pixel; the odd last column joins the pair before it. Rows pair an
+    // alpha of 0 with one of 255.
+    engine::SpriteImage half = engine::HalfSize(Columns(5, 2));
+    ASSERT_EQ(half.width, 2);
+    EXPECT_EQ(half.rgba[0], 5);   // columns 0, 1: (0 + 10) / 2
+    EXPECT_EQ(half.rgba[4], 30);  // columns 2, 3, 4: (20 + 30 + 40) / 3
+    EXPECT_EQ(half.rgba[3], 128);
+    // A picture without its pixels gives a level of the right size, blank.
+    engine::SpriteImage broken;
+    broken.width = broken.height = 8;
+    EXPECT_EQ(engine::HalfSize(broken).rgba, std::vector<uint8_t>(4 * 4 * 4, 0));
 }
 
 TEST(MeshData, BoundsCoverEveryVertex) {

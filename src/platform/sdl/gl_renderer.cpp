@@ -238,7 +238,15 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
     glBindTexture(GL_TEXTURE_2D, s.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a software rasterizer draws
+    // each level as a pass of its own, and the first texture of each kind compiles that pass (90 ms
+    // on the loading screen and again on the way home, where the player sees it stall).
+    SpriteImage level = img;
+    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = HalfSize(level);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
