@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -87,6 +88,10 @@ class SdlAudio : public AudioDevice {
     std::vector<Voice> voices_;
 };
 
+// Closes the subsystem left without a device (never destroyed, so a process that ends without
+// waiting for it does not stop on a joinable thread).
+std::thread* closing = nullptr;
+
 }  // namespace
 
 std::shared_ptr<AudioDevice> OpenAudio() {
@@ -97,9 +102,18 @@ std::shared_ptr<AudioDevice> OpenAudio() {
     auto a = std::make_shared<SdlAudio>();
     if (!a->Open()) {
         Log::Info(std::string("no audio device: ") + SDL_GetError() + "; playing silently");
+        // Without a device SDL still watches for one: ALSA's thread wakes ten times a second and
+        // reads the whole sound configuration every five, a tenth of a core's idle time. Closing
+        // the subsystem stops it, but joins that thread, which sleeps in 100 ms steps: done off the
+        // main thread, where it would hold up the first frame.
+        if (!closing) closing = new std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
         return nullptr;
     }
     return a;
+}
+
+void CloseAudio() {
+    if (closing && closing->joinable()) closing->join();
 }
 
 }  // namespace engine::sdl

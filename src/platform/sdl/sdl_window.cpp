@@ -33,11 +33,16 @@ class SdlWindow : public Window {
         renderer_.reset();
         if (ctx_) SDL_GL_DeleteContext(ctx_);
         if (win_) SDL_DestroyWindow(win_);
+        sdl::CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(const WindowDef& def) {
         mode_ = def.mode;
+        // Mesa's software rasterizer starts a thread per core and wakes every one of them for each
+        // frame, however small the part it draws: past eight the wake-ups of a frame at rest cost
+        // more than the shading they share saves on a whole one. What the user set stands.
+        setenv("LP_NUM_THREADS", "8", 0);
         if (mode_ == WindowMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -87,8 +92,9 @@ class SdlWindow : public Window {
             height_ = def.height;
         } else {
             SDL_GL_GetDrawableSize(win_, &width_, &height_);
-            if (auto audio = sdl::OpenAudio()) Audio::Install(audio);
             Device::Install(sdl::MakeHapticDevicePlugin());
+            // Last: without a device the audio subsystem closes on a thread of its own.
+            if (auto audio = sdl::OpenAudio()) Audio::Install(audio);
         }
         return true;
     }
