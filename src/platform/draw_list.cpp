@@ -298,12 +298,11 @@ void DrawList::AddUi(size_t first) {
 // ---- where the ambient renderers land ----------------------------------------------------------
 
 PixelRect DrawList::AmbientRect(bool overlaysOnly) {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    bool whole = false;
+    PixelRect rect;
     for (SpriteRenderer* sr : spriteRenderers_)
         if (sr->ambient && sr->enabled && sr->sprite && !overlaysOnly)
-            whole = true;  // not bounded: all of it
-    for (size_t i = overlaysOnly ? cams_.size() : 0; i < cams_.size() + overlays_.size() && !whole; ++i) {
+            return {0, 0, w_, h_};  // not bounded: all of it
+    for (size_t i = overlaysOnly ? cams_.size() : 0; i < cams_.size() + overlays_.size(); ++i) {
         Camera* cam = i < cams_.size() ? cams_[i] : overlays_[i - cams_.size()];
         const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
         for (MeshRenderer* mr : meshRenderers_) {
@@ -313,13 +312,11 @@ PixelRect DrawList::AmbientRect(bool overlaysOnly) {
             const MeshBounds* g = BoundsOf(mr->mesh);
             if (!g) continue;
             const glm::mat4 mvp = viewProj * mr->transform().LocalToWorldMatrix();
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (int c = 0; c < 8; ++c) {
                 glm::vec4 p = mvp * glm::vec4(c & 1 ? g->hi.x : g->lo.x, c & 2 ? g->hi.y : g->lo.y,
                                               c & 4 ? g->hi.z : g->lo.z, 1.f);
-                if (p.w <= 1e-4f) {
-                    whole = true;  // reaches behind the camera: its projection is unbounded
-                    break;
-                }
+                if (p.w <= 1e-4f) return {0, 0, w_, h_};  // reaches behind the camera: unbounded
                 const float px = (p.x / p.w * 0.5f + 0.5f) * float(w_),
                             py = (p.y / p.w * 0.5f + 0.5f) * float(h_);
                 x0 = std::min(x0, px);
@@ -327,12 +324,12 @@ PixelRect DrawList::AmbientRect(bool overlaysOnly) {
                 x1 = std::max(x1, px);
                 y1 = std::max(y1, py);
             }
-            if (whole) break;
+            // Each renderer on screen by itself: one far off it (the board's character while home
+            // shows) must not stretch the rectangle to the screen's edge.
+            rect = rect.Union(PixelsAround({x0, y0}, {x1, y1}, w_, h_));
         }
     }
-    if (whole) return {0, 0, w_, h_};
-    if (x1 < x0) return {};
-    return PixelsAround({x0, y0}, {x1, y1}, w_, h_);
+    return rect;
 }
 
 // ---- the frame signature -----------------------------------------------------------------------

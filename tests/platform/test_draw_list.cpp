@@ -231,6 +231,9 @@ TEST_F(DrawListTest, OneMovedObjectRedrawsWhereItWasAndIs) {
     auto& still = Box("still", {-2.f, 3.f, 0.f});
     auto& breathing = Box("breathing", {1.f, -1.f, 0.f});
     breathing.ambient = true;
+    // Far off screen (as the board's character is while home shows): it must not stretch the
+    // rectangle to the screen's edge.
+    Box("offstage", {-200.f, -1.f, 0.f}).ambient = true;
     auto& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::UIElement>().stretch = true;
     auto& image = scene.CreateObject("Plain", &canvas).AddComponent<engine::Image>();
