@@ -58,6 +58,9 @@ constexpr double kRestFrameSeconds = 1.0 / 20.0;
 constexpr int kRestAfterFrames = 10;
 constexpr double kStillFrameSeconds = 1.0 / 4.0;
 constexpr int kStillAfterFrames = 20;
+// A part drawn alone long after the last whole frame (an icon's turn, a label's change at rest)
+// seldom has a next step within the second, unlike the aftermath of a whole frame: still sooner.
+constexpr int kStillAfterPartFrames = 4;
 // Nothing drawn at all for a few seconds: 2 steps a second (a change that is not input, such as an
 // answer from the network, shows within half a second; ambient motion brings back the still rate).
 constexpr double kDormantFrameSeconds = 1.0 / 2.0;
@@ -266,11 +269,12 @@ static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::ve
             // idle board, whose frames are not drawn again, costs next to nothing. A drawn frame
             // under vsync has already waited in the swap.
             if (!simulated) {
-                const double period = dormantFrames >= kStillAfterFrames + kDormantAfterFrames
-                                          ? kDormantFrameSeconds
-                                      : stillFrames >= kStillAfterFrames ? kStillFrameSeconds
-                                      : restFrames >= kRestAfterFrames   ? kRestFrameSeconds
-                                                                         : kFrameSeconds;
+                const int stillAfter =
+                    restFrames - stillFrames > kStillAfterFrames ? kStillAfterPartFrames : kStillAfterFrames;
+                const double period = dormantFrames >= stillAfter + kDormantAfterFrames ? kDormantFrameSeconds
+                                      : stillFrames >= stillAfter                       ? kStillFrameSeconds
+                                      : restFrames >= kRestAfterFrames                  ? kRestFrameSeconds
+                                                                                        : kFrameSeconds;
                 double left = period - (engine::Time::clock().Now() - last);
                 if (left >= 0.001) {
                     const auto sleep = std::chrono::steady_clock::now();
