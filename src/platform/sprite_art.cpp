@@ -17,15 +17,14 @@ SpritePainter& Installed() {
 }
 }  // namespace
 
-SpriteImage HalfSize(const SpriteImage& image) {
-    SpriteImage half;
+void HalfSize(const SpriteImage& image, SpriteImage& half) {
     half.width = std::max(1, image.width / 2);
     half.height = std::max(1, image.height / 2);
     half.border = image.border;
-    half.rgba.resize(size_t(half.width) * size_t(half.height) * 4);
+    half.rgba.assign(size_t(half.width) * size_t(half.height) * 4, 0);
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
-        return half;
+        return;
     // The source span of a pixel: [x * W / w, (x + 1) * W / w), two pixels, or three at an odd edge.
     auto span = [](int i, int from, int to) {
         return std::pair{i * from / to, std::max(i * from / to + 1, (i + 1) * from / to)};
@@ -45,7 +44,6 @@ SpriteImage HalfSize(const SpriteImage& image) {
                     uint8_t((sum[c] + n / 2) / n);
         }
     }
-    return half;
 }
 
 void SpriteArt::Install(SpritePainter painter) {

@@ -19,9 +19,10 @@ struct SpriteImage {
     glm::vec4 border{0.f};
 };
 
-// The next level of the picture's mipmap chain: half its size rounded down (at least 1 x 1), each
-// pixel the mean of the pixels it covers (two or three a side). Borders stay those of the picture.
-SpriteImage HalfSize(const SpriteImage& image);
+// The next level of the picture's mipmap chain into `half` (not `image` itself; its storage is
+// reused): half the size rounded down (at least 1 x 1), each pixel the mean of the pixels it covers
+// (two or three a side). Borders stay those of the picture.
+void HalfSize(const SpriteImage& image, SpriteImage& half);
 
 // Fills out and returns true when it knows the name.
 using SpritePainter = std::function<bool(std::string_view name, SpriteImage& out)>;

@@ -98,26 +98,33 @@ TEST(SpriteMipmaps, EachLevelHalvesTheSizeAndAveragesWhatItCovers) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::SpriteImage img = Columns(c.w, c.h);
         img.border = {1, 2, 3, 4};
-        engine::SpriteImage half = engine::HalfSize(img);
+        engine::SpriteImage half;
+        engine::HalfSize(img, half);
         EXPECT_EQ(half.width, c.halfW);
         EXPECT_EQ(half.height, c.halfH);
         EXPECT_EQ(half.rgba.size(), size_t(c.halfW * c.halfH * 4));
         EXPECT_EQ(half.border, img.border);
         int levels = 1;
-        for (engine::SpriteImage l = img; l.width > 1 || l.height > 1; ++levels) l = engine::HalfSize(l);
+        for (engine::SpriteImage l = img, next; l.width > 1 || l.height > 1; ++levels) {
+            engine::HalfSize(l, next);
+            std::swap(l, next);
+        }
         EXPECT_EQ(levels, c.levels);
     }
     // Two columns meet in each pixel; the odd last column joins the pair before it. Rows pair an
     // alpha of 0 with one of 255.
-    engine::SpriteImage half = engine::HalfSize(Columns(5, 2));
+    engine::SpriteImage half;
+    engine::HalfSize(Columns(5, 2), half);
     ASSERT_EQ(half.width, 2);
     EXPECT_EQ(half.rgba[0], 5);   // columns 0, 1: (0 + 10) / 2
     EXPECT_EQ(half.rgba[4], 30);  // columns 2, 3, 4: (20 + 30 + 40) / 3
     EXPECT_EQ(half.rgba[3], 128);
-    // A picture without its pixels gives a level of the right size, blank.
+    // A picture without its pixels gives a level of the right size, blank, whatever the storage
+    // held before.
     engine::SpriteImage broken;
     broken.width = broken.height = 8;
-    EXPECT_EQ(engine::HalfSize(broken).rgba, std::vector<uint8_t>(4 * 4 * 4, 0));
+    engine::HalfSize(broken, half);
+    EXPECT_EQ(half.rgba, std::vector<uint8_t>(4 * 4 * 4, 0));
 }
 
 TEST(MeshData, BoundsCoverEveryVertex) {

@@ -241,11 +241,13 @@ const Renderer::GpuSprite& Renderer::SpriteFor(const std::string& name) {
     // The smaller levels are made here rather than by glGenerateMipmap: a software rasterizer draws
     // each level as a pass of its own, and the first texture of each kind compiles that pass (90 ms
     // on the loading screen and again on the way home, where the player sees it stall).
-    SpriteImage level = img;
-    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
-        level = HalfSize(level);
+    const SpriteImage* above = &img;
+    for (int i = 1; above->width > 1 || above->height > 1; ++i) {
+        SpriteImage& level = mipLevels_[i % 2];
+        HalfSize(*above, level);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.rgba.data());
+        above = &level;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -17,6 +17,7 @@
 #include "platform/redraw.h"
 #include "platform/render.h"
 #include "platform/sdl/gl_text.h"
+#include "platform/sprite_art.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ class Renderer {
     std::vector<std::string_view> lines_;
     std::vector<GlyphQuad> glyphs_;
     std::string spriteKey_;
+    SpriteImage mipLevels_[2];  // a new sprite's smaller levels, each made from the one before
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0;
     GLuint white_ = 0;
     int w_ = 0, h_ = 0, samples_ = 4;
