@@ -110,7 +110,7 @@ class DrawList {
     // round where they move. The index in Passes() of that pass; -1 when the frame cannot.
     int BackdropPass() const { return backdropPass_; }
     // The rectangle a new backdrop covers (the passes up to BackdropPass() are culled to it): a
-    // margin round Clip(), so that the next frames' rectangles fall inside it too.
+    // margin round Clip(), kept while the next frames' parts fall inside it.
     const PixelRect& BackdropRect() const { return backdropRect_; }
     // What a backdrop made for this frame holds: the world (all but the ambient renderers and the
     // UI), BackdropRect() and the items in it. A kept one of the same key serves the frame.
