@@ -16,6 +16,14 @@ namespace {
 long Area(const PixelRect& r) {
     return r.Empty() ? 0 : long(r.x1 - r.x0) * long(r.y1 - r.y0);
 }
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+// A margin round the redrawn rectangle: the motion moves a little from frame to frame.
+PixelRect Around(const PixelRect& r, int w, int h) {
+    const int mx = 16 + (r.x1 - r.x0) / 8, my = 16 + (r.y1 - r.y0) / 8;
+    return {std::max(0, r.x0 - mx), std::max(0, r.y0 - my), std::min(w, r.x1 + mx), std::min(h, r.y1 + my)};
+}
 }  // namespace
 
 // ---- building a frame --------------------------------------------------------------------------
@@ -66,6 +74,8 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
         parts_[0] = clip_;
         partCount_ = 1;
     }
+    // The frame holds the world Compare saw: what is behind the ambient renderers is as it was.
+    const bool steady = compared_ && drawnKnown_ && worldNow_ == worldDrawn_;
     if (compared_) {
         // The frame now holds what Compare saw (the window draws a part only when that is all
         // that differs).
@@ -81,12 +91,85 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
 
     passes_.clear();
     items_.clear();
+    backdropPass_ = steady && region == Region::Ambient && partCount_ == 1 && Partial() && cover < 0
+                        ? AmbientCamera()
+                        : -1;
+    // The same rectangle while the part stays inside it, so that the same items are culled to it
+    // and the backdrop made for it serves the next frames.
+    if (backdropPass_ >= 0 && (w != keptW_ || h != keptH_ || !Inside(clip_, backdropRect_))) {
+        backdropRect_ = Around(clip_, w, h);
+        keptW_ = w;
+        keptH_ = h;
+    }
+    firstAmbient_ = firstBlended_ = 0;
+    backdropKey_ = 0;
     if (drawWorld_) {
-        for (size_t i = 0; i < cams_.size(); ++i) AddPass(*cams_[i], i == 0);
+        for (size_t i = 0; i < cams_.size(); ++i) {
+            AddPass(*cams_[i], i == 0, int(i) <= backdropPass_ ? backdropRect_ : clip_);
+            if (int(i) == backdropPass_) SplitBackdrop(passes_.back());
+        }
         if (!Partial()) worldWarm_ = true;
     }
     worldPasses_ = passes_.size();
     AddUi(cover < 0 ? 0 : size_t(cover));
+}
+
+void DrawList::SplitBackdrop(const CameraPass& p) {
+    firstAmbient_ = firstBlended_ = p.end;
+    for (size_t k = p.begin; k < p.end && firstAmbient_ == p.end; ++k)
+        if (items_[k].kind == DrawItem::Kind::Mesh && items_[k].renderer->ambient) firstAmbient_ = k;
+    for (size_t k = firstAmbient_; k < p.end && firstBlended_ == p.end; ++k)
+        if (Blends(items_[k])) firstBlended_ = k;
+    // Which items are behind them must not change while they move: no blended item (nor one of
+    // them) sorts among them by distance. A queue's items are side by side.
+    for (size_t k = p.begin; k < p.end && backdropPass_ >= 0; ++k) {
+        const DrawItem& a = items_[k];
+        if (a.kind != DrawItem::Kind::Mesh || !a.renderer->ambient) continue;
+        for (size_t j = k; j > p.begin && items_[j - 1].queue == a.queue; --j)
+            if (Blends(items_[j - 1])) backdropPass_ = -1;
+        for (size_t j = k; j < p.end && items_[j].queue == a.queue; ++j)
+            if (Blends(items_[j])) backdropPass_ = -1;
+    }
+    if (backdropPass_ < 0) {
+        firstAmbient_ = firstBlended_ = 0;
+        return;
+    }
+    // The key of the picture: the world, the rectangle, and what the backdrop holds (an item
+    // culled or sorted otherwise makes another picture).
+    FrameHasher key;
+    key.Add(worldDrawn_);
+    key.Add(backdropRect_);
+    for (size_t k = p.begin; k < p.end; ++k)
+        if (InBackdrop(k)) {
+            key.Add(items_[k].object);
+            key.Add(items_[k].material);
+            key.Add(items_[k].mesh ? items_[k].mesh->get() : nullptr);
+        }
+    backdropKey_ = key.h;
+}
+
+bool DrawList::InBackdrop(size_t i) const {
+    const DrawItem& it = items_[i];
+    return i < firstAmbient_ ||
+           (i < firstBlended_ && !(it.kind == DrawItem::Kind::Mesh && it.renderer->ambient));
+}
+
+int DrawList::AmbientCamera() const {
+    for (const SpriteRenderer* sr : spriteRenderers_)
+        if (sr->ambient && sr->enabled) return -1;
+    int found = -1;
+    for (const MeshRenderer* mr : meshRenderers_) {
+        if (!mr->ambient || !mr->enabled || !mr->mesh) continue;
+        const uint32_t bit = 1u << (mr->gameObject().Layer() & 31);
+        for (const Camera* c : overlays_)
+            if (c->cullingMask & bit) return -1;
+        for (size_t i = 0; i < cams_.size(); ++i)
+            if (cams_[i]->cullingMask & bit) {
+                if (found >= 0 && size_t(found) != i) return -1;
+                found = int(i);
+            }
+    }
+    return found;
 }
 
 int DrawList::CoverIndex(int w, int h) const {
@@ -116,6 +199,13 @@ const MeshBounds* DrawList::BoundsOf(const MeshPtr& m) {
 
 // ---- one camera's items ------------------------------------------------------------------------
 
+bool Blends(const DrawItem& it) {
+    if (it.kind != DrawItem::Kind::Mesh) return true;
+    const Material& m = *it.material;
+    if (m.shader() == "liquid") return false;
+    return m.shader() == "glass" || m.renderQueue >= kTransparentQueue || m.color.a < 0.999f;
+}
+
 namespace {
 float LargestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -123,7 +213,7 @@ float LargestScale(const glm::mat4& model) {
 }
 }  // namespace
 
-void DrawList::AddPass(const Camera& cam, bool background) {
+void DrawList::AddPass(const Camera& cam, bool background, const PixelRect& cull) {
     CameraPass pass;
     pass.camera = &cam;
     pass.view = cam.ViewMatrix();
@@ -139,14 +229,12 @@ void DrawList::AddPass(const Camera& cam, bool background) {
     // The view frustum's planes (inward normals): a mesh whose bounding sphere lies wholly outside
     // one of them would draw no pixel, and on a software rasterizer its vertices are shaded on the
     // main thread all the same.
-    // On a partial frame the sides are those of the redrawn rectangle.
+    // On a partial frame the sides are those of the redrawn rectangle (or the backdrop's).
     glm::vec4 planes[6];
     {
         glm::mat4 t = glm::transpose(viewProj);
-        const float lo[2] = {2.f * float(clip_.x0) / float(w_) - 1.f,
-                             2.f * float(clip_.y0) / float(h_) - 1.f};
-        const float hi[2] = {2.f * float(clip_.x1) / float(w_) - 1.f,
-                             2.f * float(clip_.y1) / float(h_) - 1.f};
+        const float lo[2] = {2.f * float(cull.x0) / float(w_) - 1.f, 2.f * float(cull.y0) / float(h_) - 1.f};
+        const float hi[2] = {2.f * float(cull.x1) / float(w_) - 1.f, 2.f * float(cull.y1) / float(h_) - 1.f};
         for (int i = 0; i < 2; ++i) {
             planes[2 * i] = t[i] - lo[i] * t[3];
             planes[2 * i + 1] = hi[i] * t[3] - t[i];
@@ -250,7 +338,7 @@ void DrawList::AddUi(size_t first) {
     auto overlaysOf = [&](const GameObject* root) {
         for (Camera* c : overlays_)
             if (c->overlayRoot == root) {
-                AddPass(*c, false);
+                AddPass(*c, false, clip_);
                 uiSteps_.push_back({.element = nullptr, .look = {}, .pass = passes_.size() - 1});
             }
     };
@@ -290,7 +378,7 @@ void DrawList::AddUi(size_t first) {
     // Overlays of a root that drew nothing this frame, or of none: after the whole UI.
     for (Camera* c : overlays_)
         if (std::find(uiRoots_.begin(), uiRoots_.end(), c->overlayRoot) == uiRoots_.end()) {
-            AddPass(*c, false);
+            AddPass(*c, false, clip_);
             uiSteps_.push_back({.element = nullptr, .look = {}, .pass = passes_.size() - 1});
         }
 }

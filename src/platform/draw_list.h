@@ -58,6 +58,10 @@ struct DrawItem {
     const ParticleSystem* particles = nullptr;
 };
 
+// Whether the item is drawn blended (or the mesh without depth writes): its pixels depend on what
+// was drawn before it.
+bool Blends(const DrawItem& it);
+
 // One camera's share of the frame: items [begin, end) of the list.
 struct CameraPass {
     const Camera* camera = nullptr;
@@ -101,6 +105,21 @@ class DrawList {
     const std::vector<UiStep>& UiSteps() const { return uiSteps_; }
     long FramesBuilt() const { return framesBuilt_; }
 
+    // An ambient frame of a world that is as it was (only the ambient renderers move) can go over
+    // a kept backdrop: what the world passes up to the one that shows them all draw without them,
+    // round where they move. The index in Passes() of that pass; -1 when the frame cannot.
+    int BackdropPass() const { return backdropPass_; }
+    // The rectangle a new backdrop covers (the passes up to BackdropPass() are culled to it): a
+    // margin round Clip(), kept while the next frames' parts fall inside it.
+    const PixelRect& BackdropRect() const { return backdropRect_; }
+    // What a backdrop made for this frame holds: the world (all but the ambient renderers and the
+    // UI), BackdropRect() and the items in it. A kept one of the same key serves the frame.
+    uint64_t BackdropKey() const { return backdropKey_; }
+    // Whether item i of the backdrop pass is part of the backdrop: what sorts before the first
+    // ambient mesh, and the opaque meshes from there to the first blended item (opaque draws give
+    // the same pixels in any order) but the ambient ones.
+    bool InBackdrop(size_t i) const;
+
     // Local bounds of a mesh with vertices and triangles; null for an empty one.
     const MeshBounds* BoundsOf(const MeshPtr& m);
 
@@ -110,7 +129,13 @@ class DrawList {
     // The index in uiList_ (filled) of the last element that hides everything drawn before it
     // (but the overlay cameras, which draw after the UI); -1 when none does.
     int CoverIndex(int w, int h) const;
-    void AddPass(const Camera& cam, bool background);
+    void AddPass(const Camera& cam, bool background, const PixelRect& cull);
+    // The index in cams_ of the one world camera that shows every ambient renderer, when none that
+    // draws over the UI does and no ambient sprite (unbounded on screen) is about; -1 otherwise.
+    int AmbientCamera() const;
+    // Where the backdrop pass's items divide (InBackdrop), its key; no backdrop when a blended
+    // item sorts among the ambient ones.
+    void SplitBackdrop(const CameraPass& p);
     void AddUi(size_t first);
     // The scene's cameras and renderers, walked again only when its tree changed.
     void Gather(Scene& scene);
@@ -133,7 +158,12 @@ class DrawList {
     std::array<PixelRect, 2> parts_{};
     size_t partCount_ = 0;
     bool drawWorld_ = true;
-    PixelRect ambientRect_;  // where the ambient renderers are in the picture last built
+    int backdropPass_ = -1;
+    PixelRect backdropRect_;
+    int keptW_ = 0, keptH_ = 0;  // the size backdropRect_ was made for
+    uint64_t backdropKey_ = 0;
+    size_t firstAmbient_ = 0, firstBlended_ = 0;  // in items_, of the backdrop pass
+    PixelRect ambientRect_;                       // where the ambient renderers are in the picture last built
     // Compare's view of the scene and the one of the frame last built.
     uint64_t worldNow_ = 0, ambientNow_ = 0, worldDrawn_ = 0, ambientDrawn_ = 0;
     UiFrame uiNow_, uiDrawn_;

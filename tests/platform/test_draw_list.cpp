@@ -273,4 +273,124 @@ TEST_F(DrawListTest, OneMovedObjectRedrawsWhereItWasAndIs) {
     EXPECT_TRUE(list.Compare(scene).whole);
 }
 
+// An ambient frame may go over a kept backdrop only where that gives a whole frame's pixels; the
+// pictures themselves are compared in tests/render/test_partial_redraw.cpp.
+class BackdropTest : public DrawListTest {
+  protected:
+    void SetUp() override {
+        DrawListTest::SetUp();
+        wall = &Box("wall", {1.f, -1.f, 3.f});
+        wall->transform().LocalScale({4.f, 4.f, 0.5f});
+        breathing = &Box("breathing", {1.f, -1.f, 0.f});
+        breathing->ambient = true;
+    }
+    // A whole frame, then ambient frames as the window draws them (after a Compare that found only
+    // the ambient renderers moved); the last one's backdrop pass.
+    int Breathe(std::initializer_list<float> heights) {
+        scene.AwakePending();
+        list.Compare(scene);
+        Build();
+        for (float y : heights) {
+            breathing->transform().LocalScale({1.f, y, 1.f});
+            const engine::Changes c = list.Compare(scene);
+            EXPECT_FALSE(c.whole);
+            Build(Region::Ambient);
+            if (list.BackdropPass() >= 0) keys.push_back(list.BackdropKey());
+        }
+        return list.BackdropPass();
+    }
+    std::vector<std::string> InBackdrop() const {
+        std::vector<std::string> out;
+        const engine::CameraPass& p = list.Passes().at(size_t(list.BackdropPass()));
+        for (size_t i = p.begin; i < p.end; ++i)
+            if (list.InBackdrop(i)) out.push_back(list.Items()[i].object->Name());
+        return out;
+    }
+    engine::MeshRenderer *wall = nullptr, *breathing = nullptr;
+    std::vector<uint64_t> keys;
+};
+
+TEST_F(BackdropTest, TheWorldBehindTheAmbientMeshIsTheBackdropWhileItStaysAsItWas) {
+    Box("glass", {1.f, -1.f, -1.f}, 3000);  // blended, in front: drawn over the backdrop
+    Box("far", {-3.f, 4.f, 0.f});
+    ASSERT_EQ(Breathe({1.1f, 1.05f}), 0);
+    EXPECT_EQ(InBackdrop(), std::vector<std::string>{"wall"});
+    EXPECT_TRUE(Holds(list.BackdropRect(), list.Clip()));
+    EXPECT_FALSE(Holds(list.Clip(), list.BackdropRect())) << "a margin for the next frames";
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], keys[1]) << "the part stayed inside the rectangle: the same backdrop serves";
+
+    // The wall moves: a whole frame; the ambient ones after it need another backdrop.
+    wall->transform().LocalPosition({1.f, -1.2f, 3.f});
+    EXPECT_TRUE(list.Compare(scene).whole);
+    Build();
+    ASSERT_EQ(Breathe({1.1f}), 0);
+    EXPECT_NE(keys.back(), keys.front());
+}
+
+// Each case sets up a scene where the backdrop would give other pixels than a whole frame.
+enum class Unsound { VeilInItsQueue, BlendedAmbient, OverlayCamera, TwoWorldCameras, AmbientSprite };
+
+class BackdropRefusal : public BackdropTest, public ::testing::WithParamInterface<Unsound> {
+  protected:
+    void Make(Unsound u) {
+        switch (u) {
+            case Unsound::VeilInItsQueue:  // sorted among the ambient mesh by distance as it moves
+                Box("veil", {1.2f, -1.2f, 0.3f}).sharedMaterials[0]->color.a = 0.5f;
+                break;
+            case Unsound::BlendedAmbient:
+                breathing->sharedMaterials[0]->color.a = 0.5f;
+                break;
+            case Unsound::OverlayCamera: {  // draws it over the UI
+                auto& oc = scene.CreateObject("Overlay Camera");
+                oc.transform().LocalPosition({0.f, 0.f, -10.f});
+                auto& overlay = oc.AddComponent<engine::Camera>();
+                overlay.overlay = true;
+                overlay.cullingMask = 1u << 3;
+                breathing->gameObject().Layer(3);
+                break;
+            }
+            case Unsound::TwoWorldCameras: {
+                auto& second = scene.CreateObject("Second Camera");
+                second.transform().LocalPosition({0.f, 0.f, -12.f});
+                second.AddComponent<engine::Camera>().depth = 1.f;
+                break;
+            }
+            case Unsound::AmbientSprite: {  // unbounded on screen
+                auto& sr = scene.CreateObject("swaying").AddComponent<engine::SpriteRenderer>();
+                sr.sprite = std::make_shared<engine::Sprite>();
+                sr.ambient = true;
+                break;
+            }
+        }
+    }
+};
+
+TEST_P(BackdropRefusal, AmbientFramesDrawWithoutABackdrop) {
+    Make(GetParam());
+    EXPECT_EQ(Breathe({1.1f, 1.05f}), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unsound, BackdropRefusal,
+                         ::testing::Values(Unsound::VeilInItsQueue, Unsound::BlendedAmbient,
+                                           Unsound::OverlayCamera, Unsound::TwoWorldCameras,
+                                           Unsound::AmbientSprite));
+
+TEST_F(BackdropTest, OnlyAmbientFramesOfAKnownWorldUseIt) {
+    scene.AwakePending();
+    list.Compare(scene);
+    Build();
+    breathing->transform().LocalScale({1.f, 1.1f, 1.f});
+    Build(Region::Ambient);
+    EXPECT_EQ(list.BackdropPass(), -1) << "no Compare: what the frame holds is not known";
+    list.Compare(scene);
+    Build(Region::Changed);
+    EXPECT_EQ(list.BackdropPass(), -1) << "a changed frame";
+    // Under an opaque full-screen element.
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    scene.CreateObject("Cover", &canvas).AddComponent<engine::Image>().stretch = true;
+    EXPECT_EQ(Breathe({1.05f, 1.1f}), -1);
+}
+
 }  // namespace

@@ -198,5 +198,72 @@ TEST_F(PartialRedraw, AFrameUnderAnOpaqueCoverMatchesOneThatDrawsWhatItHides) {
     EXPECT_FALSE(renderer.Compare(scene).Any());
 }
 
+TEST_F(PartialRedraw, AmbientFramesOverTheKeptBackdropMatchWholeFrames) {
+    // Behind the breathing ball a picture (blended, sorted before everything) and a wall, in front
+    // of it glass (blended: drawn after it) and a label.
+    auto& picture = scene.CreateObject("picture").AddComponent<engine::SpriteRenderer>();
+    picture.transform().LocalPosition({0.f, 0.f, 6.f});
+    picture.sprite = decant::assets::SpriteNamed("bg_puzzle");
+    picture.size = {12.f, 20.f};
+    picture.sortingOrder = -1500;
+    auto& wall = Ball("wall", {1.f, -1.f, 3.f}, {0.8f, 0.7f, 0.3f, 1.f});
+    wall.transform().LocalScale({4.f, 4.f, 0.5f});
+    auto& glass = Ball("glass", {1.2f, -1.2f, -1.f}, {1.f, 1.f, 1.f, 1.f});
+    glass.sharedMaterials = {decant::assets::TubeGlassMaterial(0)};
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIElement>().stretch = true;
+    auto& label = scene.CreateObject("Label", &canvas).AddComponent<engine::Label>();
+    const glm::vec3 at = ScreenOf(*breathing);
+    label.offset = {at.x - 0.5f * float(window->Width()), at.y - 0.5f * float(window->Height())};
+    label.size = {120.f, 30.f};
+    label.text = "over it";
+    scene.AwakePending();
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+
+    // Each step: the ambient frame (the window draws it only when Compare finds nothing else
+    // changed), then a whole frame of the same scene to hold it against.
+    auto step = [&](glm::vec3 scale, glm::vec3 pos) {
+        breathing->transform().LocalScale(scale);
+        breathing->transform().LocalPosition(pos);
+        const auto changes = renderer.Compare(scene);
+        EXPECT_FALSE(changes.whole);
+        EXPECT_TRUE(changes.ambient);
+        const Pixels partial = Draw(Region::Ambient);
+        const long vertices = renderer.DrawnVertices();
+        renderer.Compare(scene);
+        EXPECT_EQ(DifferingBytes(partial, Draw(Region::Whole)), 0u) << "scale " << scale.y;
+        return vertices;
+    };
+    const long made = step({1.f, 1.1f, 1.f}, {1.1f, -0.9f, 0.f});  // makes the backdrop
+    const long kept = step({1.f, 1.05f, 1.f}, {1.05f, -0.95f, 0.f});
+    EXPECT_LT(kept, made) << "the second frame copies the wall back instead of drawing it";
+    step({1.f, 1.f, 1.f}, {1.f, -1.f, 0.f});
+
+    // The wall changes: a whole frame, and the next ambient frame does not show the old wall.
+    wall.material().color = {0.3f, 0.5f, 0.8f, 1.f};
+    ASSERT_TRUE(renderer.Compare(scene).whole);
+    Draw(Region::Whole);
+    step({1.f, 1.1f, 1.f}, {1.1f, -0.9f, 0.f});
+    step({1.f, 1.05f, 1.f}, {1.f, -1.f, 0.f});
+}
+
+TEST_F(PartialRedraw, AmbientFramesMatchWholeFramesWhileTheBallMovesPastAVeilInItsQueue) {
+    // A half-clear ball of the breathing one's queue, sorted by distance: as the breath moves it
+    // goes from behind it to in front of it.
+    auto& veil = Ball("veil", {1.2f, -1.2f, 0.3f}, {0.9f, 0.9f, 0.2f, 0.5f});
+    veil.transform().LocalScale({1.5f, 1.5f, 1.5f});
+    scene.AwakePending();
+    renderer.Compare(scene);
+    Draw(Region::Whole);
+    for (float z : {0.f, 0.6f, 0.f, 0.6f}) {
+        breathing->transform().LocalPosition({1.f, -1.f, z});
+        ASSERT_FALSE(renderer.Compare(scene).whole);
+        const Pixels partial = Draw(Region::Ambient);
+        renderer.Compare(scene);
+        EXPECT_EQ(DifferingBytes(partial, Draw(Region::Whole)), 0u) << "z " << z;
+    }
+}
+
 }  // namespace
 #endif

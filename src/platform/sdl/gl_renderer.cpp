@@ -275,15 +275,23 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     glViewport(0, 0, w, h);
     if (partial) glEnable(GL_SCISSOR_TEST);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
+    if (fresh) backdrop_.Drop();
+    // The backdrop is single-sampled: it is copied back only into a target that is too. A frame
+    // of two parts draws without it.
+    const int backdrop = samples_ == 0 && list_.Parts().size() == 1 ? list_.BackdropPass() : -1;
     // Each part is drawn as a whole frame would draw its pixels; what lies between them in the
     // clip keeps the last frame, where nothing changed.
     for (const PixelRect& part : list_.Parts()) {
         if (partial) glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.55f, 0.75f, 0.95f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (list_.DrawWorld())
-            for (size_t i = 0; i < list_.WorldPasses(); ++i) DrawCamera(list_.Passes()[i]);
+        if (backdrop >= 0) {
+            DrawOverBackdrop(size_t(backdrop), fbo_);  // colour and depth come from the backdrop
+        } else {
+            glDepthMask(GL_TRUE);
+            glClearColor(0.55f, 0.75f, 0.95f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (list_.DrawWorld())
+                for (size_t i = 0; i < list_.WorldPasses(); ++i) DrawCamera(list_.Passes()[i]);
+        }
         // The overlay cameras draw in their UI root's place (DrawUI).
         DrawUI();
     }
@@ -326,8 +334,9 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
     }
 }
 
-void Renderer::DrawCamera(const CameraPass& pass) {
-    if (pass.background) {
+void Renderer::DrawCamera(const CameraPass& pass, PassPart part) {
+    const bool over = part == PassPart::OverBackdrop;  // colour and depth are the backdrop's
+    if (pass.background && !over) {
         // A soft vertical gradient from the camera's colour: lighter and warmer at the top.
         glm::vec4 bg = pass.backgroundColor;
         glm::vec4 top(glm::mix(glm::vec3(bg), glm::vec3(1.f, 0.97f, 0.95f), 0.45f), 1.f);
@@ -337,7 +346,7 @@ void Renderer::DrawCamera(const CameraPass& pass) {
         Quad({0, 0}, {float(w_), float(h_)}, {0, 0}, {1, 1}, bottom, white_, 1, 0.f, top);
     }
     glDepthMask(GL_TRUE);  // the UI pass before an overlay camera leaves it off
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!over) glClear(GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -346,6 +355,7 @@ void Renderer::DrawCamera(const CameraPass& pass) {
     const std::vector<DrawItem>& items = list_.Items();
     for (size_t i = pass.begin; i < pass.end; ++i) {
         const DrawItem& it = items[i];
+        if (part != PassPart::All && list_.InBackdrop(i) == over) continue;
         switch (it.kind) {
             case DrawItem::Kind::Mesh:
                 DrawMesh(it, pass);
@@ -410,8 +420,7 @@ void Renderer::DrawMesh(const DrawItem& it, const CameraPass& pass) {
         glUniform4fv(p.U("u_color"), 1, glm::value_ptr(m.color));
         glUniform1f(p.U("u_gloss"), m.HasProperty("_Gloss") ? m.GetFloat("_Gloss") : 0.3f);
         if (shader != "glass") glUniform1f(p.U("u_emission"), m.GetFloat("_Emission"));
-        bool transparent = shader == "glass" || m.renderQueue >= 3000 || m.color.a < 0.999f;
-        if (transparent)
+        if (Blends(it))
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);

@@ -16,6 +16,7 @@
 #include "platform/draw_look.h"
 #include "platform/redraw.h"
 #include "platform/render.h"
+#include "platform/sdl/gl_backdrop.h"
 #include "platform/sdl/gl_text.h"
 #include "platform/sprite_art.h"
 #include "platform/ui.h"
@@ -86,7 +87,11 @@ class Renderer {
     GpuMesh* MeshFor(const MeshPtr& m);
     GLuint TextureFor(const TexturePtr& t);
     const GpuSprite& SpriteFor(const std::string& name);
-    void DrawCamera(const CameraPass& pass);
+    void DrawCamera(const CameraPass& pass, PassPart part = PassPart::All);
+    // The world passes of an ambient frame over the backdrop of pass `pass` (gl_backdrop.cpp):
+    // made anew when the one kept is not of this frame's key or does not cover the part, else
+    // copied back into `target`.
+    void DrawOverBackdrop(size_t pass, GLuint target);
     void DrawMesh(const DrawItem& it, const CameraPass& pass);
     void DrawSprite(const DrawItem& it, const glm::mat4& viewProj);
     void DrawParticles(const DrawItem& it, const glm::mat4& viewProj, const glm::mat4& view);
@@ -126,6 +131,7 @@ class Renderer {
     bool software_ = false;
     long vertices_ = 0;
     bool symbols_ = false;
+    Backdrop backdrop_;
     TextAtlas text_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

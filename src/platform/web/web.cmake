@@ -37,7 +37,7 @@ function(web_engine_sources out)
   list(FILTER list EXCLUDE REGEX ".*/platform/(prefs_sqlite|frame_loop|curl/http_curl|curl/http_default|headless/no_window)\\.cpp$")
   file(GLOB web CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
   list(APPEND list ${web} ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/gl_renderer.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/gl_text.cpp)
+       ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/gl_text.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/gl_backdrop.cpp)
   set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
