@@ -323,6 +323,7 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
     // clear on every start (50 ms of the first frame), while the UI's program is ready by now.
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    const long sceneVertices = vertices_;  // the count is the scene's, not the copy's
     const glm::vec2 size{float(w), float(h)};
     const glm::vec2 p0{float(r.x0), float(r.y0)}, p1{float(r.x1), float(r.y1)};
     Quad(p0, p1, {p0.x / size.x, p1.y / size.y}, {p1.x / size.x, p0.y / size.y}, glm::vec4(1.f), color_, 3);
@@ -332,6 +333,7 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
                           float((marker_ >> 16) & 255u) / 255.f, 1.f);
         Quad({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {1.f, 1.f}, c, white_, 0);
     }
+    vertices_ = sceneVertices;
     // The frame's texture stays bound to no unit while the next frame draws into it.
     glBindTexture(GL_TEXTURE_2D, white_);
 }
