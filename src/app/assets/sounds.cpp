@@ -157,6 +157,9 @@ using Samples = std::map<std::string, std::vector<float>, std::less<>>;
 
 // The clips PrepareClips is making; taken over by the first Clip call.
 std::future<Samples>& Ahead() {
+    // The makers are built first, so destroyed after the future: a worker still making clips at
+    // exit (the future waits for it) finds them.
+    Makers();
     static std::future<Samples> ahead;
     return ahead;
 }
@@ -164,15 +167,12 @@ std::future<Samples>& Ahead() {
 }  // namespace
 
 void PrepareClips() {
-    // The makers exist before the future that may outlive a run: destroyed after it, so a worker
-    // still making clips at exit finds them.
-    const auto& makers = Makers();
     std::future<Samples>& ahead = Ahead();
     if (ahead.valid()) return;
     try {
-        ahead = std::async(std::launch::async, [&makers] {
+        ahead = std::async(std::launch::async, [] {
             Samples made;
-            for (const auto& [name, make] : makers) made.emplace(name, make());
+            for (const auto& [name, make] : Makers()) made.emplace(name, make());
             return made;
         });
     } catch (const std::system_error&) {
