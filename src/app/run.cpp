@@ -146,6 +146,8 @@ std::string UseResourceRoot(const AppOptions& opt) {
 // it makes is gone when it returns, so the save outlives the scene's last writes.
 static int Play(const AppOptions& opt, std::unique_ptr<ShotScript> shot, std::vector<ScriptAction> actions,
                 std::chrono::steady_clock::time_point t0) {
+    // The sounds take longest of the scene to make: they are made while the window opens.
+    assets::PrepareClips();
     if (shot) shot->Prepare();
     std::string settingsError;
     if (!ApiManager::LoadSettings(engine::Resources::persistentDataPath() + "/backend.json", settingsError))

@@ -57,6 +57,7 @@ TEST(SpriteAtlas, UnknownNameStillDrawsAndSymbolVariantOnlyWhereOneExists) {
 }
 
 TEST(Clips, EveryGameClipIsSynthesizedAndAudible) {
+    decant::assets::PrepareClips();  // made ahead on a worker, as the game starts
     for (const char* name :
          {"ConnectingPeople", "merge_failed", "Pouring", "Eat", "FinishWinApplause", "open_chest", "music"}) {
         auto c = decant::assets::Clip(name);

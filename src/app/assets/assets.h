@@ -113,5 +113,8 @@ float FurnitureExtent(int item);
 // "open_chest", "music"); synthesized on first use. Unknown names give a short silent clip.
 engine::AudioClipPtr Clip(std::string_view name);
 const std::vector<std::string>& ClipNames();
+// Starts making every clip on a worker thread (at start, while the window opens); the first Clip
+// call waits for them. Without threads, nothing: each is made on first use.
+void PrepareClips();
 
 }  // namespace decant::assets

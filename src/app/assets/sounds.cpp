@@ -1,7 +1,9 @@
-// Sound clips, synthesized on first use: short effects and a calm music loop.
+// Sound clips, synthesized on first use or ahead on a worker: short effects and a calm music loop.
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
+#include <system_error>
 
 #include <glm/gtc/constants.hpp>
 
@@ -151,7 +153,32 @@ const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& M
     return m;
 }
 
+using Samples = std::map<std::string, std::vector<float>, std::less<>>;
+
+// The clips PrepareClips is making; taken over by the first Clip call.
+std::future<Samples>& Ahead() {
+    // The makers are built first, so destroyed after the future: a worker still making clips at
+    // exit (the future waits for it) finds them.
+    Makers();
+    static std::future<Samples> ahead;
+    return ahead;
+}
+
 }  // namespace
+
+void PrepareClips() {
+    std::future<Samples>& ahead = Ahead();
+    if (ahead.valid()) return;
+    try {
+        ahead = std::async(std::launch::async, [] {
+            Samples made;
+            for (const auto& [name, make] : Makers()) made.emplace(name, make());
+            return made;
+        });
+    } catch (const std::system_error&) {
+        // No threads here: each clip is made on first use.
+    }
+}
 
 const std::vector<std::string>& ClipNames() {
     static const std::vector<std::string> names = [] {
@@ -164,6 +191,10 @@ const std::vector<std::string>& ClipNames() {
 
 engine::AudioClipPtr Clip(std::string_view name) {
     static std::map<std::string, engine::AudioClipPtr, std::less<>> cache;
+    if (std::future<Samples>& ahead = Ahead(); ahead.valid())
+        for (auto& [n, samples] : ahead.get())
+            cache.emplace(
+                n, std::make_shared<engine::AudioClip>(engine::AudioClip{n, kRate, std::move(samples)}));
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     auto maker = Makers().find(name);

@@ -113,9 +113,10 @@ Renderer::~Renderer() {
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [k, s] : sprites_) glDeleteTextures(1, &s.id);
-    GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
+    GLuint fbos[2] = {msFbo_, fbo_}, rbs[2] = {msColor_, msDepth_};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, rbs);
+    glDeleteRenderbuffers(2, rbs);
+    glDeleteTextures(1, &color_);
     glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -132,9 +133,10 @@ bool Renderer::EnsureTargets(int w, int h) {
     screenKeeps_ = Keeps::Unknown;
     marker_ = 0;
     keptSeen_ = 0;
-    GLuint fbos[2] = {msFbo_, fbo_}, rbs[3] = {msColor_, msDepth_, color_};
+    GLuint fbos[2] = {msFbo_, fbo_}, rbs[2] = {msColor_, msDepth_};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, rbs);
+    glDeleteRenderbuffers(2, rbs);
+    glDeleteTextures(1, &color_);
     w_ = w;
     h_ = h;
     msFbo_ = msColor_ = 0;
@@ -151,11 +153,16 @@ bool Renderer::EnsureTargets(int w, int h) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     }
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // A texture, so that the window shows the frame by drawing it (CopyToScreen).
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     // Without multisampling the frame is drawn straight into the target it is read from: no copy
     // of the whole picture per frame.
     if (samples_ == 0)
@@ -321,17 +328,24 @@ void Renderer::CopyToScreen(int w, int h, bool partial) {
         screenKeeps_ = !kept ? Keeps::No : ++keptSeen_ >= 2 ? Keeps::Yes : Keeps::Unknown;
     }
     const PixelRect r = partial && screenKeeps_ == Keeps::Yes ? list_.Clip() : PixelRect{0, 0, w, h};
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Drawn with the UI's program rather than blitted, and the marker too rather than cleared in a
+    // scissor: a software rasterizer compiles shaders of its own for a blit and for a scissored
+    // clear on every start (50 ms of the first frame), while the UI's program is ready by now.
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    const long sceneVertices = vertices_;  // the count is the scene's, not the copy's
+    const glm::vec2 size{float(w), float(h)};
+    const glm::vec2 p0{float(r.x0), float(r.y0)}, p1{float(r.x1), float(r.y1)};
+    Quad(p0, p1, {p0.x / size.x, p1.y / size.y}, {p1.x / size.x, p0.y / size.y}, glm::vec4(1.f), color_, 3);
     if (screenKeeps_ == Keeps::Unknown && software_) {
         marker_ = 0x30a050u + uint32_t(list_.FramesBuilt() % 97) * 0x010203u;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-        glClearColor(float(marker_ & 255u) / 255.f, float((marker_ >> 8) & 255u) / 255.f,
-                     float((marker_ >> 16) & 255u) / 255.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
+        const glm::vec4 c(float(marker_ & 255u) / 255.f, float((marker_ >> 8) & 255u) / 255.f,
+                          float((marker_ >> 16) & 255u) / 255.f, 1.f);
+        Quad({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {1.f, 1.f}, c, white_, 0);
     }
+    vertices_ = sceneVertices;
+    // The frame's texture stays bound to no unit while the next frame draws into it.
+    glBindTexture(GL_TEXTURE_2D, white_);
 }
 
 void Renderer::DrawCamera(const CameraPass& pass, PassPart part) {

@@ -118,7 +118,8 @@ class Renderer {
     std::vector<GlyphQuad> glyphs_;
     std::string spriteKey_;
     SpriteImage mipLevels_[2];  // a new sprite's smaller levels, each made from the one before
-    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0;
+    GLuint color_ = 0;  // the frame: a texture attached to fbo_
     GLuint white_ = 0;
     int w_ = 0, h_ = 0, samples_ = 4;
     glm::mat4 uiProj_{1.f};

@@ -189,7 +189,8 @@ void main() {
 }
 )";
 
-// u_mode: 0 textured (sprites, particles), 1 rounded rectangle with gradient, 2 text (alpha in red).
+// u_mode: 0 textured (sprites, particles), 1 rounded rectangle with gradient, 2 text (alpha in red),
+// 3 the texel as it is (the frame shown on the screen).
 // u_fill: radial fill (x = on, y = amount).
 inline constexpr const char* kQuadFrag = R"(#version 300 es
 precision highp float;
@@ -204,6 +205,10 @@ uniform vec4 u_colorTop;   // gradient top (mode 1), alpha 0 = none
 uniform vec2 u_radial;
 out vec4 o_color;
 void main() {
+    if (u_mode == 3) {
+        o_color = texture(u_tex, v_uv);
+        return;
+    }
     vec4 c;
     if (u_mode == 1) {
         vec2 half_ = (u_rect.zw - u_rect.xy) * 0.5;
