@@ -16,9 +16,6 @@ namespace {
 long Area(const PixelRect& r) {
     return r.Empty() ? 0 : long(r.x1 - r.x0) * long(r.y1 - r.y0);
 }
-bool Inside(const PixelRect& inner, const PixelRect& outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
 // A margin round the redrawn rectangle: the motion moves a little from frame to frame.
 PixelRect Around(const PixelRect& r, int w, int h) {
     const int mx = 16 + (r.x1 - r.x0) / 8, my = 16 + (r.y1 - r.y0) / 8;
@@ -96,7 +93,7 @@ void DrawList::Build(Scene& scene, int w, int h, bool fresh, Region region) {
                         : -1;
     // The same rectangle while the part stays inside it, so that the same items are culled to it
     // and the backdrop made for it serves the next frames.
-    if (backdropPass_ >= 0 && (w != keptW_ || h != keptH_ || !Inside(clip_, backdropRect_))) {
+    if (backdropPass_ >= 0 && (w != keptW_ || h != keptH_ || !backdropRect_.Holds(clip_))) {
         backdropRect_ = Around(clip_, w, h);
         keptW_ = w;
         keptH_ = h;

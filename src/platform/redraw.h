@@ -19,6 +19,10 @@ struct PixelRect {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
     // The smallest rectangle holding both; an empty one adds nothing.
     PixelRect Union(const PixelRect& o) const;
+    // True when every pixel of `inner` lies in this one.
+    bool Holds(const PixelRect& inner) const {
+        return inner.x0 >= x0 && inner.y0 >= y0 && inner.x1 <= x1 && inner.y1 <= y1;
+    }
     bool operator==(const PixelRect&) const = default;
 };
 

@@ -72,9 +72,6 @@ class DrawListTest : public enginetest::SceneTest {
         }
         return {int(lo.x), int(lo.y), int(hi.x) + 1, int(hi.y) + 1};
     }
-    static bool Holds(const PixelRect& outer, const PixelRect& inner) {
-        return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
-    }
 
     engine::MeshPtr box = UnitBox();
     engine::Camera* cam = nullptr;
@@ -251,7 +248,7 @@ TEST_F(DrawListTest, OneMovedObjectRedrawsWhereItWasAndIs) {
     EXPECT_TRUE(c.ambient);
     EXPECT_TRUE(c.ui.Empty());
     Build(Region::Ambient);
-    EXPECT_TRUE(Holds(list.Clip(), was.Union(is)));
+    EXPECT_TRUE(list.Clip().Holds(was.Union(is)));
     EXPECT_LT(list.Clip().x1 - list.Clip().x0, kW / 2);
     EXPECT_LT(list.Clip().y1 - list.Clip().y0, kH / 2);
     EXPECT_EQ(Drawn(), std::vector<std::string>{"breathing"})
@@ -315,8 +312,8 @@ TEST_F(BackdropTest, TheWorldBehindTheAmbientMeshIsTheBackdropWhileItStaysAsItWa
     Box("far", {-3.f, 4.f, 0.f});
     ASSERT_EQ(Breathe({1.1f, 1.05f}), 0);
     EXPECT_EQ(InBackdrop(), std::vector<std::string>{"wall"});
-    EXPECT_TRUE(Holds(list.BackdropRect(), list.Clip()));
-    EXPECT_FALSE(Holds(list.Clip(), list.BackdropRect())) << "a margin for the next frames";
+    EXPECT_TRUE(list.BackdropRect().Holds(list.Clip()));
+    EXPECT_FALSE(list.Clip().Holds(list.BackdropRect())) << "a margin for the next frames";
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], keys[1]) << "the part stayed inside the rectangle: the same backdrop serves";
 

@@ -16,7 +16,7 @@
 
 // Builds without the SDL backend (the TSan one) have no GL renderer to test.
 #if defined(DECANT_WITH_SDL)
-#include "platform/sdl/gl_renderer.h"
+#include "gl_scene_fixture.h"
 
 namespace {
 
@@ -32,19 +32,11 @@ struct Pixels {
     }
 };
 
-class PartialRedraw : public ::testing::Test {
+class PartialRedraw : public GlSceneTest {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 270, .height = 480});
-        if (!window)
-            GTEST_SKIP() << "no GL ES 3 context could be created (SDL offscreen + EGL/Mesa missing?)";
-        ASSERT_TRUE(renderer.Init());
-        decant::assets::InstallArt();
-        auto& c = scene.CreateObject("Main Camera");
-        cam = &c.AddComponent<engine::Camera>();
-        cam->backgroundColor = {0.62f, 0.8f, 0.98f, 1.f};
-        c.transform().LocalPosition({0.f, 0.f, -10.f});
+        GlSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         still = &Ball("still", {-1.5f, 1.5f, 0.f}, {0.9f, 0.2f, 0.2f, 1.f});
         breathing = &Ball("breathing", {1.f, -1.f, 0.f}, {0.2f, 0.3f, 0.9f, 1.f});
         breathing->ambient = true;
@@ -69,10 +61,6 @@ class PartialRedraw : public ::testing::Test {
         return cam->WorldToScreenPoint(mr.transform().Position());
     }
 
-    std::unique_ptr<engine::Window> window;
-    engine::gl::Renderer renderer;
-    engine::Scene scene;
-    engine::Camera* cam = nullptr;
     engine::MeshRenderer *still = nullptr, *breathing = nullptr;
 };
 

@@ -18,25 +18,17 @@
 #if defined(DECANT_WITH_SDL)
 #include <epoxy/gl.h>
 
-#include "platform/sdl/gl_renderer.h"
+#include "gl_scene_fixture.h"
 
 namespace {
 
 using Region = engine::gl::Renderer::Region;
 
-class ScreenCopy : public ::testing::Test {
+class ScreenCopy : public GlSceneTest {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = engine::CreateWindow({.mode = engine::WindowMode::Offscreen, .width = 270, .height = 480});
-        if (!window)
-            GTEST_SKIP() << "no GL ES 3 context could be created (SDL offscreen + EGL/Mesa missing?)";
-        ASSERT_TRUE(renderer.Init());
-        decant::assets::InstallArt();
-        auto& c = scene.CreateObject("Main Camera");
-        cam = &c.AddComponent<engine::Camera>();
-        cam->backgroundColor = {0.62f, 0.8f, 0.98f, 1.f};
-        c.transform().LocalPosition({0.f, 0.f, -10.f});
+        GlSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto& ball = scene.CreateObject("ball");
         ball.transform().LocalPosition({1.f, -1.f, 0.f});
         auto& mr = ball.AddComponent<engine::MeshRenderer>();
@@ -80,10 +72,6 @@ class ScreenCopy : public ::testing::Test {
         renderer.Draw(scene, window->Width(), window->Height(), true, region);
     }
 
-    std::unique_ptr<engine::Window> window;
-    engine::gl::Renderer renderer;
-    engine::Scene scene;
-    engine::Camera* cam = nullptr;
     engine::ProgressBar* bar = nullptr;
 };
 

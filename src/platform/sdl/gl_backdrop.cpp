@@ -4,14 +4,6 @@
 #include "platform/sdl/gl_renderer.h"
 
 namespace engine::gl {
-namespace {
-
-bool Inside(const PixelRect& inner, const PixelRect& outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-
-}  // namespace
-
 Backdrop::~Backdrop() {
     Drop();
 }
@@ -26,7 +18,7 @@ void Backdrop::Drop() {
 }
 
 bool Backdrop::Holds(uint64_t key, const PixelRect& r, int w, int h) const {
-    return held_ && key == key_ && w == w_ && h == h_ && !r.Empty() && Inside(r, rect_);
+    return held_ && key == key_ && w == w_ && h == h_ && !r.Empty() && rect_.Holds(r);
 }
 
 GLuint Backdrop::Target(int w, int h) {

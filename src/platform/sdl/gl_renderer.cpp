@@ -283,9 +283,9 @@ void Renderer::Draw(Scene& scene, int w, int h, bool toScreen, Region region) {
     if (partial) glEnable(GL_SCISSOR_TEST);
     uiProj_ = glm::ortho(0.f, float(w), 0.f, float(h), -1.f, 1.f);
     if (fresh) backdrop_.Drop();
-    // The backdrop is single-sampled: it is copied back only into a target that is too. A frame
-    // of two parts draws without it.
-    const int backdrop = samples_ == 0 && list_.Parts().size() == 1 ? list_.BackdropPass() : -1;
+    // The backdrop is single-sampled: it is copied back only into a target that is too (the draw
+    // list offers none to a frame of two parts).
+    const int backdrop = samples_ == 0 ? list_.BackdropPass() : -1;
     // Each part is drawn as a whole frame would draw its pixels; what lies between them in the
     // clip keeps the last frame, where nothing changed.
     for (const PixelRect& part : list_.Parts()) {
